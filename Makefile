@@ -1,0 +1,30 @@
+# The two commands of the README: `make demo` and `make test`.
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build test demo sanitize clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j2
+
+demo: build
+	@$(BUILD)/src/cli/tarvela-cli reduce samples/lettera.md
+
+# The subsystem tests under AddressSanitizer and UndefinedBehaviorSanitizer, without the GUI.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVELA_GUI=OFF -DTARVELA_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD)
+	@ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
+
+clean:
+	@rm -rf $(BUILD) $(SANITIZE_BUILD)
