@@ -1,0 +1,96 @@
+#include "cli/command.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "core/failure.h"
+
+namespace tarvela::cli {
+
+static std::vector<CommandInfo>& registry() {
+  static std::vector<CommandInfo> all;
+  return all;
+}
+
+CommandRegistration::CommandRegistration(std::string name, std::string usage, CommandFunction run) {
+  registry().push_back({std::move(name), std::move(usage), std::move(run)});
+}
+
+const std::vector<CommandInfo>& commands() { return registry(); }
+
+bool Options::has(const std::string& flag) const {
+  return std::find(switches.begin(), switches.end(), flag) != switches.end() ||
+         std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == flag; });
+}
+
+std::string Options::value(const std::string& flag, const std::string& fallback) const {
+  for (auto it = values.rbegin(); it != values.rend(); ++it) {
+    if (it->first == flag) return it->second;
+  }
+  return fallback;
+}
+
+bool parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueFlags,
+                  const std::vector<std::string>& switchFlags, Options& out) {
+  auto isIn = [](const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-" || a.empty() || a[0] != '-') {
+      out.positional.push_back(a);
+    } else if (a == "--") {
+      out.positional.insert(out.positional.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    } else if (isIn(valueFlags, a)) {
+      if (i + 1 >= args.size()) {
+        std::cerr << "tarvela-cli: " << a << " needs a value\n";
+        return false;
+      }
+      out.values.emplace_back(a, args[++i]);
+    } else if (isIn(switchFlags, a)) {
+      out.switches.push_back(a);
+    } else {
+      std::cerr << "tarvela-cli: unknown option " << a << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string readFileBytes(const std::string& path) {
+  if (path == "-") {
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure::message("File non trovato o non leggibile: " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return std::move(s).str();
+}
+
+void writeOutput(const std::string& path, const std::string& bytes) {
+  if (path.empty()) {
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    return;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw Failure::message("Impossibile scrivere il file: " + path);
+}
+
+int reportFailure(const std::exception& error, const Context& context) {
+  std::cerr << errorMessage(error, context.language) << "\n";
+  return 1;
+}
+
+int usageError(const std::string& message) {
+  std::cerr << "tarvela-cli: " << message << "\n";
+  return 2;
+}
+
+}  // namespace tarvela::cli
