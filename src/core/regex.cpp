@@ -30,6 +30,10 @@ struct Scratch {
     stack = pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr);
     context = pcre2_match_context_create(nullptr);
     pcre2_jit_stack_assign(context, nullptr, stack);
+    // Bounds on backtracking: a pattern that would run away on hostile input
+    // reports "no match" instead of hanging.
+    pcre2_set_match_limit(context, 5'000'000);
+    pcre2_set_depth_limit(context, 100'000);
   }
   ~Scratch() {
     pcre2_match_data_free(data);

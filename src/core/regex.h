@@ -14,6 +14,8 @@
 //   - \uXXXX and \u{X…} escapes are accepted;
 //   - subjects may hold lone surrogates: they never match a letter class but
 //     never stop matching either.
+// Matching is bounded: a pattern that backtracks without end on some input
+// reports no match there.
 // Variable-length look-behind is not supported: write it as an alternation of
 // fixed-length branches.
 //
