@@ -6,12 +6,6 @@
 
 namespace tarvela {
 
-Language parseLanguage(const std::string& code, Language fallback) {
-  if (code == "en") return Language::en;
-  if (code == "it") return Language::it;
-  return fallback;
-}
-
 namespace {
 
 struct Texts {

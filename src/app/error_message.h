@@ -10,12 +10,9 @@
 #include <exception>
 #include <string>
 
+#include "core/language.h"
+
 namespace tarvela {
-
-enum class Language { en, it };
-
-// Parses "en" / "it"; anything else gives `fallback`.
-Language parseLanguage(const std::string& code, Language fallback = Language::en);
 
 // The user-facing text (UTF-8) for a failure, in the given language.
 std::string errorMessage(const std::exception& error, Language language);

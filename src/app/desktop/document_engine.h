@@ -1,0 +1,93 @@
+// The document engine as the desktop controller sees it: the pipeline steps
+// it runs off the GUI thread, gathered behind one value so that the
+// controller does not depend on how each step is implemented.
+//
+// `pipelineEngine()` binds the steps to the program's pipeline (analysis,
+// result building, splitting, rendering, token savings). Tests bind them to
+// small functions of their own to control timing and failures.
+//
+// Every step is called on a worker thread, never on the GUI thread, and may
+// throw tarvela::Failure (or any std::exception); the controller turns the
+// failure into its message. A step must not touch Qt widgets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace tarvela::desktop {
+
+// What one load asks of the analysis.
+struct AnalysisRequest {
+  std::u16string fileName;
+  std::string bytes;
+  bool reduce = true;
+  std::string mode = "snella";      // "snella" or "fedele" (a question reduces as "snella")
+  std::u16string question;          // non-empty only in question mode
+  std::u16string dictionaryText;    // one entry per line, optionally "=CATEGORY"
+  // Called with the page count as soon as it is known; throws to stop the job.
+  std::function<void(int)> checkPageCount;
+  // OCR of scanned pages: start (pages to recognise, total pages) and
+  // progress (pages done, pages to recognise). onStart may throw to stop.
+  std::function<void(int, int)> onOcrStart;
+  std::function<void(int, int)> onOcrProgress;
+  std::stop_token stop;  // the load's cancellation signal
+};
+
+// The analysed document (the Document job) with the figures the screen shows.
+struct AnalysedDocument {
+  std::u16string fileName;
+  std::u16string markdown;  // the text detection, review and masking work on
+  int pageCount = 1;
+  std::vector<int> unprocessedPages;  // 1-based pages still without text after OCR
+  int ocrPages = 0;                   // pages recognised with OCR
+  std::shared_ptr<const void> job;    // the engine's own record of the job
+};
+
+struct BuildRequest {
+  bool protect = false;
+  int64_t maxTokens = 0;  // 0 = no splitting
+};
+
+// The Job result.
+struct BuiltResult {
+  std::u16string output;  // the (masked) Markdown
+  std::u16string name;    // output base name with extension (the input file name when not protecting)
+  int coveredItems = 0;   // accepted Spans replaced by Placeholders
+};
+
+struct RenderedFile {
+  std::string bytes;
+  std::string mime;
+  std::u16string text;  // the text the file shows
+};
+
+struct DocumentEngine {
+  // True when the input holds no byte above 32 (spaces and controls only).
+  std::function<bool(const std::string& bytes)> isBlankInput;
+  std::function<AnalysedDocument(const AnalysisRequest&)> analyse;
+  std::function<BuiltResult(const AnalysedDocument&, const BuildRequest&)> build;
+  // Parts of at most maxTokens tokens; progress is a fraction from 0 to 1.
+  // Throws Failure("TOKEN_SPLIT_LIMIT") when a Placeholder does not fit.
+  std::function<std::vector<std::u16string>(const std::u16string& text, int64_t maxTokens,
+                                            const std::function<void(double)>& progress,
+                                            std::stop_token stop)>
+      split;
+  // The file of a text in a format ("md", "txt", "pdf") under a base name.
+  std::function<RenderedFile(const std::u16string& text, const std::string& format,
+                             const std::u16string& baseName)>
+      render;
+  // The Claude token saving, in percent with one decimal, of `after` against
+  // the document's raw text.
+  std::function<double(const AnalysedDocument& document, const std::u16string& after)> savedPct;
+  // The file-name extension of a format ("md", "txt", "pdf").
+  std::function<std::string(const std::string& format)> extension;
+};
+
+// The engine bound to the program's pipeline.
+DocumentEngine pipelineEngine();
+
+}  // namespace tarvela::desktop
