@@ -1,0 +1,91 @@
+#include "app/pipeline.h"
+
+#include "core/failure.h"
+#include "core/unicode.h"
+#include "detect/recognize.h"
+#include "ingest/extract_document.h"
+#include "ingest/pdf/pdf_pages.h"
+#include "reduce/question_mode.h"
+#include "reduce/reduce_document.h"
+
+namespace tarvela {
+namespace {
+
+constexpr size_t kCharactersPerPage = 3'000;
+
+std::u16string joinPages(const std::vector<std::u16string>& pages) {
+  size_t total = 0;
+  for (const auto& p : pages) total += p.size() + 2;
+  std::u16string joined;
+  joined.reserve(total);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i) joined += u"\n\n";
+    joined += pages[i];
+  }
+  return joined;
+}
+
+bool isBlankText(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!unicode::isWhiteSpace(text[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isBlankInput(std::string_view bytes) noexcept {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) > 32) return false;
+  }
+  return true;
+}
+
+std::u16string pastedTextFileName(Language language) {
+  return language == Language::en ? u"pasted-text.txt" : u"testo-incollato.txt";
+}
+
+DocumentJob analyseFile(std::u16string_view fileName, std::string bytes, const AnalysisOptions& options) {
+  IngestedDocument document =
+      extractDocument(fileName, bytes, options.pdfReader, options.ocrSession, options.checkPageCount);
+  return analyseText(fileName, std::move(bytes), std::move(document.kind), document.pages, options);
+}
+
+DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::string kind,
+                        const std::vector<std::u16string>& pages, const AnalysisOptions& options) {
+  DocumentJob job;
+  job.fileName = fileName;
+  job.original = std::move(bytes);
+  job.kind = std::move(kind);
+  job.rawText = joinPages(pages);
+  const bool pdf = job.kind == "pdf";
+  job.pageCount = pdf ? static_cast<int>(pages.size())
+                      : std::max<int>(1, static_cast<int>((job.rawText.size() + kCharactersPerPage - 1) /
+                                                          kCharactersPerPage));
+  if (options.checkPageCount) options.checkPageCount(job.pageCount);
+
+  job.reductionApplied = options.reduce;
+  if (options.reduce) {
+    ReductionOptions reduction;
+    reduction.mode = reductionModeFromName(options.mode).value_or(ReductionMode::snella);
+    reduction.ocrNoise = pdf;
+    job.markdown = reduceDocument(pages, reduction).markdown;
+  } else {
+    job.markdown = job.rawText;
+  }
+  if (!isBlankText(options.question)) {
+    job.markdown = selectForQuestion(job.markdown, options.question).text;
+  }
+
+  job.recognitionOptions.dictionary = options.dictionary;
+  job.spans = detect::recognize(job.markdown, job.recognitionOptions);
+
+  if (pdf) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (isThinPage(pages[i])) job.unprocessedPages.push_back(static_cast<int>(i) + 1);
+    }
+  }
+  return job;
+}
+
+}  // namespace tarvela

@@ -1,0 +1,61 @@
+// The document pipeline: one document from bytes (or pasted text) to the
+// Document job that review, masking and output work on.
+//
+// analyseFile = ingestion + analyseText; analyseText joins the pages, counts
+// the pages, reduces (unless switched off), applies the question filter and
+// runs detection. The steps are synchronous: callers run them off the GUI
+// thread and cancel through the OCR session's stop token.
+//
+// May throw Failure (any failure of ingestion, reduction or the page-count
+// callback). Thread-safety: pure functions of their arguments.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/language.h"
+#include "detect/options.h"
+#include "detect/span.h"
+
+namespace tarvela {
+
+class PdfReader;
+class OcrSession;
+
+struct AnalysisOptions {
+  bool reduce = true;
+  std::string mode = "snella";  // "snella" or "fedele"
+  std::u16string question;      // when not blank, the question filter runs after reduction
+  std::vector<detect::DictionaryEntry> dictionary;
+  // Called with the page count as soon as it is known; throws to stop the job.
+  std::function<void(int)> checkPageCount;
+  PdfReader* pdfReader = nullptr;    // required for PDF input
+  OcrSession* ocrSession = nullptr;  // optional: without it scanned pages stay unread
+};
+
+// The central record of one loaded document.
+struct DocumentJob {
+  std::u16string fileName;
+  std::string original;    // the input's bytes, unchanged
+  std::string kind;        // "pdf", "docx", "md", "txt"
+  std::u16string rawText;  // the pages joined by blank lines
+  int pageCount = 1;       // PDF pages, or ceil(rawText length / 3,000), at least 1
+  std::u16string markdown;  // the text after reduction and question filter
+  bool reductionApplied = true;
+  detect::SpanList spans;  // detection on `markdown`
+  detect::RecognitionOptions recognitionOptions;
+  std::vector<int> unprocessedPages;  // PDF: 1-based pages still thin after OCR
+};
+
+// True when no byte of the input is greater than 32 (spaces, controls or nothing).
+bool isBlankInput(std::string_view bytes) noexcept;
+
+DocumentJob analyseFile(std::u16string_view fileName, std::string bytes, const AnalysisOptions& options);
+DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::string kind,
+                        const std::vector<std::u16string>& pages, const AnalysisOptions& options);
+
+// The file name of pasted text in the interface language.
+std::u16string pastedTextFileName(Language language);
+
+}  // namespace tarvela
