@@ -16,11 +16,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tarvela {
 
 enum class TokenFamily { openai, claude };
+
+// The family's name, "openai" or "claude", and back (nullopt for any other name).
+std::string_view familyName(TokenFamily family) noexcept;
+std::optional<TokenFamily> parseTokenFamily(std::string_view name) noexcept;
 
 // The family adjustment: n for openai, ceil(n × 115 / 100) for claude.
 int64_t adjustForFamily(int64_t rawCount, TokenFamily family) noexcept;
