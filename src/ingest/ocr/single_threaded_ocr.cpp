@@ -1,0 +1,15 @@
+#include "ingest/ocr/single_threaded_ocr.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace tarvela {
+
+void ensureSingleThreadedOcr(int argc, char** argv) noexcept {
+  if (getenv("OMP_THREAD_LIMIT") != nullptr || argc < 1 || argv == nullptr) return;
+  if (setenv("OMP_THREAD_LIMIT", "1", 1) != 0) return;
+  execv("/proc/self/exe", argv);
+  // The restart failed: carry on in this process.
+}
+
+}  // namespace tarvela
