@@ -1,0 +1,50 @@
+#include "detect/contacts/email.h"
+
+#include "core/regex.h"
+#include "core/unicode.h"
+
+namespace tarvela::detect {
+namespace {
+
+std::u16string_view trimmed(std::u16string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && unicode::isWhiteSpace(s[b])) ++b;
+  while (e > b && unicode::isWhiteSpace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+void emails(std::u16string_view text, const Regex& re, SpanList& out) {
+  static const Regex pecBefore("\\bPEC\\b|posta elettronica certificata", Regex::kIgnoreCase);
+  re.forEach(text, [&](const Regex::Match& m) {
+    std::u16string_view address = text.substr(m.start, m.end - m.start);
+    std::u16string_view domain = trimmed(address.substr(address.find(u'@') + 1));
+    size_t from = m.start > 20 ? m.start - 20 : 0;
+    bool pec = isCertifiedDomain(domain) || pecBefore.test(text.substr(from, m.start - from));
+    out.push_back(makeSpan(pec ? "PEC" : "EMAIL", text, m.start, m.end));
+    return true;
+  });
+}
+
+}  // namespace
+
+bool isCertifiedDomain(std::u16string_view domain) {
+  static const Regex re(
+      "(^|\\.)(pec|legalmail|postacert|cert|arubapec|pecimprese|sicurezzapostale|casellapec|registerpec|gigapec)\\.",
+      Regex::kIgnoreCase);
+  return re.test(domain);
+}
+
+void detectEmails(std::u16string_view text, SpanList& out) {
+  if (text.find(u'@') == std::u16string_view::npos) return;
+  static const Regex re(
+      "(?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]{1,64}[ \\t]{0,4}(?:\\r?\\n[ \\t]{0,4})?\\u0040[ \\t]{0,4}"
+      "(?:\\r?\\n[ \\t]{0,4})?[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,}");
+  emails(text, re, out);
+}
+
+void detectBaselineEmails(std::u16string_view text, SpanList& out) {
+  static const Regex re("(?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]{1,64}\\u0040[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,}");
+  emails(text, re, out);
+}
+
+}  // namespace tarvela::detect

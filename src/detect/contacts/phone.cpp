@@ -1,0 +1,149 @@
+#include "detect/contacts/phone.h"
+
+#include "core/regex.h"
+#include "core/unicode.h"
+#include "detect/contacts/phone_rules.h"
+#include "detect/text_chars.h"
+
+namespace tarvela::detect {
+namespace {
+
+bool isSeparator(char16_t c) { return unicode::isWhiteSpace(c) || c == '.' || c == '/' || c == '-'; }
+
+size_t digitCount(std::u16string_view s) {
+  size_t n = 0;
+  for (char16_t c : s) n += isAsciiDigit(c);
+  return n;
+}
+
+struct Candidate {
+  std::u16string_view r;     // the match, possibly shortened
+  std::u16string_view rest;  // r without its prefix
+  bool prefixed = false;
+};
+
+// Steps shared by both engines: strip trailing groups beyond eleven national digits.
+Candidate shape(std::u16string_view match) {
+  static const Regex prefix("^\\(?(\\+|00)39\\)?");
+  Candidate c;
+  c.r = match;
+  size_t prefixLength = 0;
+  if (auto m = prefix.matchAt(match, 0)) {
+    c.prefixed = true;
+    prefixLength = m->end;
+  }
+  while (digitCount(c.r.substr(prefixLength)) > 11) {
+    size_t i = c.r.size();
+    while (i > 0 && isAsciiDigit(c.r[i - 1])) --i;
+    if (i == c.r.size() || i == 0 || !isSeparator(c.r[i - 1])) break;
+    while (i > 0 && isSeparator(c.r[i - 1])) --i;
+    c.r = c.r.substr(0, i);
+  }
+  c.rest = c.r.substr(std::min(prefixLength, c.r.size()));
+  return c;
+}
+
+bool beginsLikeDate(std::u16string_view r) {
+  static const Regex re("^\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}\\b|^\\d{1,2}[./-]\\d{4}\\b");
+  return re.matchAt(r, 0).has_value();
+}
+
+bool endsWithYearLikeSlash(std::u16string_view r) {
+  static const Regex re("/\\d{2,4}$");
+  return re.test(r);
+}
+
+bool afterDigitAndSeparator(std::u16string_view text, size_t start) {
+  static const Regex re("\\d[./-]\\s?$");
+  size_t from = start > 3 ? start - 3 : 0;
+  return re.test(text.substr(from, start - from));
+}
+
+bool isSeparated(std::u16string_view rest) {
+  for (char16_t c : rest) {
+    if (unicode::isWhiteSpace(c) || c == '.' || c == '/' || c == '(' || c == ')' || c == '-') return true;
+  }
+  return false;
+}
+
+bool isBareMobile(std::u16string_view r) {
+  if (r.size() != 10 || r[0] != '3') return false;
+  for (char16_t c : r) {
+    if (!isAsciiDigit(c)) return false;
+  }
+  return true;
+}
+
+void international(std::u16string_view text, const Regex& re, SpanList& out) {
+  re.forEach(text, [&](const Regex::Match& m) {
+    std::u16string_view r = text.substr(m.start, m.end - m.start);
+    size_t digits = digitCount(r);
+    bool separated = false;
+    for (char16_t c : r) separated = separated || c == ' ' || c == '.' || c == '(' || c == ')' || c == '-';
+    if (digits >= 8 && digits <= 15 && (r[0] == '+' || separated)) out.push_back(makeSpan("TELEFONO", text, m.start, m.end));
+    return true;
+  });
+}
+
+}  // namespace
+
+void detectItalianPhones(std::u16string_view text, SpanList& out) {
+  static const Regex re(
+      "(?<![\\w+])(?:(?:\\(\\+39\\)|(?:\\+|00)39)[ \\t.-]{0,8}(?:\\(0\\)[ \\t]?)?)?"
+      "(?:\\(0\\d{1,3}\\)|0\\d{1,3}|3\\d{2}|(?<=\\(0\\)|\\(0\\)[ \\t])[1-9]\\d{1,3})"
+      "(?:(?:[ \\t]?[./-][ \\t]?|[ \\t]{1,8})?\\d{2,8}){1,4}(?![\\w/])");
+  static const Regex fileOrAmountBefore(
+      "(?:\\b(?:pratica|protocollo|prot\\.?|fattura|importo|saldo|cap)|R\\.?[ \\t]{0,8}G\\.?|[€$£])[ \\t.:]*"
+      "(?:n\\.?[ \\t]{0,8})?$",
+      Regex::kIgnoreCase);
+  static const Regex amountAfter("(?:,\\d{2}\\b|[ \\t]{0,8}(?:euro|EUR)\\b)", Regex::kIgnoreCase);
+  re.forEach(text, [&](const Regex::Match& m) {
+    Candidate c = shape(text.substr(m.start, m.end - m.start));
+    size_t national = digitCount(c.rest);
+    bool keyword = phoneKeywordBefore(text, m.start);
+    size_t from45 = m.start > 45 ? m.start - 45 : 0;
+    if (!keyword && fileOrAmountBefore.test(text.substr(from45, m.start - from45))) return true;
+    size_t rEnd = m.start + c.r.size();
+    if (!keyword && !c.prefixed && amountAfter.test(text.substr(rEnd, std::min<size_t>(15, text.size() - rEnd)))) {
+      return true;
+    }
+    if (national < (keyword ? 6u : 8u) || national > 11) return true;
+    if (beginsLikeDate(c.r) || afterDigitAndSeparator(text, m.start)) return true;
+    if (!(c.prefixed || isSeparated(c.rest) || keyword || isBareMobile(c.r))) return true;
+    if (!keyword && endsWithYearLikeSlash(c.r)) return true;
+    out.push_back(makeSpan("TELEFONO", text, m.start, rEnd));
+    return true;
+  });
+}
+
+void detectInternationalPhones(std::u16string_view text, SpanList& out) {
+  static const Regex re(
+      "(?<![\\w+])(?:\\+|00)(?!39)[1-9]\\d{0,2}(?:[ \\t.-]{0,8}\\(\\d{1,4}\\))?(?:[ \\t.-]{0,8}\\d{1,4}){2,5}(?![\\w/])");
+  international(text, re, out);
+}
+
+void detectBaselineItalianPhones(std::u16string_view text, SpanList& out) {
+  static const Regex re(
+      "(?<![\\w+])(?:(?:\\(\\+39\\)|(?:\\+|00)39)[\\s.-]?(?:\\(0\\)\\s?)?)?"
+      "(?:\\(0\\d{1,3}\\)|0\\d{1,3}|3\\d{2}|(?<=\\(0\\)|\\(0\\)\\s)[1-9]\\d{1,3})"
+      "(?:(?:\\s?[./-]\\s?|\\s)?\\d{2,8}){1,4}(?![\\w/])");
+  re.forEach(text, [&](const Regex::Match& m) {
+    Candidate c = shape(text.substr(m.start, m.end - m.start));
+    size_t national = digitCount(c.rest);
+    bool keyword = phoneKeywordBefore(text, m.start);
+    if (national < (keyword ? 6u : 8u) || national > 11) return true;
+    if (beginsLikeDate(c.r) || afterDigitAndSeparator(text, m.start)) return true;
+    if (!(c.prefixed || isSeparated(c.rest) || keyword || isBareMobile(c.r))) return true;
+    if (endsWithYearLikeSlash(c.r)) return true;
+    out.push_back(makeSpan("TELEFONO", text, m.start, m.start + c.r.size()));
+    return true;
+  });
+}
+
+void detectBaselineInternationalPhones(std::u16string_view text, SpanList& out) {
+  static const Regex re(
+      "(?<![\\w+])(?:\\+|00)(?!39)[1-9]\\d{0,2}(?:[ .-]?\\(\\d{1,4}\\))?(?:[ .-]?\\d{1,4}){2,5}(?![\\w/])");
+  international(text, re, out);
+}
+
+}  // namespace tarvela::detect

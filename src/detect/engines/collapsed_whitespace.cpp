@@ -1,0 +1,106 @@
+#include "detect/engines/collapsed_whitespace.h"
+
+#include "core/regex.h"
+#include "core/unicode.h"
+#include "detect/contacts/phone.h"
+#include "detect/contacts/phone_rules.h"
+#include "detect/identifiers/iban.h"
+#include "detect/text_chars.h"
+
+namespace tarvela::detect {
+namespace {
+
+bool gateOpen(std::u16string_view text, const SpanList& rules) {
+  static const Regex streetType(
+      "\\b(?:L\\.go|V\\.lo|Via|V\\.le|Viale|P\\.le|Vicolo|Vico|Piazza|P\\.zza|P\\.za|Piazzale|Piazzetta|Corso|C\\.so|"
+      "Largo|Strada|Str\\.|Località|Loc\\.|Contrada|C\\.da|Borgo|Lungomare|Lungotevere|Lungarno|Salita|Traversa|Rione|"
+      "Galleria|Circonvallazione|Viottolo|Calle|Frazione|Fraz\\.)(?!\\p{L})",
+      Regex::kIgnoreCase);
+  if (streetType.test(text)) return true;
+  for (const Span& s : rules) {
+    if (s.type == "INDIRIZZO") return true;
+  }
+  static const Regex identifierLike(
+      "(?<![A-Za-z0-9])[A-Za-z]\\s?[A-Za-z]\\s?\\d\\s?\\d|\\b[Ii][Bb][Aa][Nn]\\b|[+(\\d][\\d\\s()./-]{5,}");
+  bool open = false;
+  identifierLike.forEach(text, [&](const Regex::Match& m) {
+    if (isAsciiLetter(text[m.start])) {
+      open = true;
+    } else {
+      for (size_t i = m.start + 6; i < m.end && !open; ++i) open = isAsciiDigit(text[i]);
+    }
+    return !open;
+  });
+  return open;
+}
+
+// A phone span read across a line break: cut at the break when the first line
+// is a valid number, keep it whole when it is valid as a whole, else drop it.
+bool applyLineBreakRule(std::u16string_view text, Span& span) {
+  std::u16string_view value = text.substr(span.start, span.end - span.start);
+  size_t brk = value.find_first_of(u"\r\n");
+  if (brk == std::u16string_view::npos) return true;
+  std::u16string_view first = value.substr(0, brk);
+  if (isValidPhone(first)) {
+    while (!first.empty() && unicode::isWhiteSpace(first.back())) first.remove_suffix(1);
+    if (first.empty()) return false;
+    span.end = span.start + first.size();
+    return true;
+  }
+  return isValidPhone(value);
+}
+
+}  // namespace
+
+CollapsedText collapseWhitespace(std::u16string_view text) {
+  CollapsedText c;
+  c.text.reserve(text.size());
+  bool collapsed = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!unicode::isWhiteSpace(text[i])) continue;
+    size_t j = i + 1;
+    while (j < text.size() && unicode::isWhiteSpace(text[j])) ++j;
+    if (j - i > 1 || text[i] != ' ') collapsed = true;
+    i = j - 1;
+  }
+  if (!collapsed) {
+    c.text = std::u16string(text);
+    return c;
+  }
+  c.starts.reserve(text.size());
+  c.ends.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (unicode::isWhiteSpace(text[i])) {
+      size_t j = i + 1;
+      while (j < text.size() && unicode::isWhiteSpace(text[j])) ++j;
+      c.text += u' ';
+      c.starts.push_back(i);
+      c.ends.push_back(j);
+      i = j;
+    } else {
+      c.text += text[i];
+      c.starts.push_back(i);
+      c.ends.push_back(i + 1);
+      ++i;
+    }
+  }
+  return c;
+}
+
+void collapsedWhitespacePass(std::u16string_view text, SpanList& rules) {
+  if (!gateOpen(text, rules)) return;
+  CollapsedText c = collapseWhitespace(text);
+  SpanList pass;
+  detectSpacedIbans(c.text, pass);
+  detectItalianPhones(c.text, pass);
+  detectInternationalPhones(c.text, pass);
+  for (Span& s : pass) {
+    s.start = c.startOf(s.start);
+    s.end = c.endOf(s.end - 1);
+    if (s.type == "TELEFONO" && !applyLineBreakRule(text, s)) continue;
+    s.value = std::u16string(text.substr(s.start, s.end - s.start));
+    rules.push_back(std::move(s));
+  }
+}
+
+}  // namespace tarvela::detect
