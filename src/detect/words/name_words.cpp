@@ -1,6 +1,6 @@
 #include "detect/words/name_words.h"
 
-#include <array>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <unordered_set>
@@ -35,7 +35,10 @@ WordSet fromLiterals(std::initializer_list<std::u16string_view> words) {
 }
 
 // Reads an embedded list: one word a line, blank lines and "#" lines ignored.
+// The files are stored normalised (the build script writes them so and a test
+// checks it), so the words go in as they are.
 void addEmbedded(WordSet& set, std::string_view bytes) {
+  set.reserve(set.size() + static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
   size_t pos = 0;
   while (pos < bytes.size()) {
     size_t end = bytes.find('\n', pos);
@@ -47,7 +50,9 @@ void addEmbedded(WordSet& set, std::string_view bytes) {
     }
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     if (line.empty() || line.front() == '#') continue;
-    addWord(set, fromUtf8(line));
+    const bool ascii = std::all_of(line.begin(), line.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    set.insert(ascii ? std::u16string(line.begin(), line.end()) : fromUtf8(line));
   }
 }
 
