@@ -1,0 +1,145 @@
+// The recognize pipeline: emphasis, quotes, reference zones, wallets,
+// dictionary, disabled categories, the particle-name rule and the cache.
+#include <gtest/gtest.h>
+
+#include "core/utf.h"
+#include "detect/pipeline/finance_filter.h"
+#include "detect/pipeline/single_number_cache.h"
+#include "detect/recognize.h"
+
+using namespace tarvela;
+using namespace tarvela::detect;
+
+namespace {
+
+std::string show(const SpanList& spans) {
+  std::string out;
+  for (const Span& s : spans) out += (out.empty() ? "" : " | ") + s.type + ":" + toUtf8(s.value) + ":" + s.source;
+  return out;
+}
+
+std::string found(const char* text, const RecognitionOptions& options = {}) { return show(recognize(u16(text), options)); }
+
+void expectInvariants(std::u16string_view text, const SpanList& spans) {
+  for (size_t i = 0; i < spans.size(); ++i) {
+    ASSERT_LT(spans[i].start, spans[i].end);
+    ASSERT_LE(spans[i].end, text.size());
+    EXPECT_EQ(spans[i].value, text.substr(spans[i].start, spans[i].length()));
+    if (i > 0) EXPECT_LE(spans[i - 1].end, spans[i].start);
+  }
+}
+
+}  // namespace
+
+TEST(Recognize, EmptyAndPlainText) {
+  EXPECT_TRUE(recognize(u"").empty());
+  EXPECT_EQ(found("Il Tribunale di Roma ha fissato udienza."), "");
+}
+
+TEST(Recognize, EmphasisMarkersWidenOnlyAcrossPairs) {
+  RecognitionOptions dictionary;
+  dictionary.dictionary = {{u"Mario Rossi", "PERSONA"}};
+  EXPECT_EQ(found("Firma: Mario **Rossi** in calce", dictionary), "PERSONA:Mario **Rossi**:dizionario");
+  EXPECT_EQ(found("Firma: **Mario** Rossi in calce", dictionary), "PERSONA:**Mario** Rossi:dizionario");
+  EXPECT_EQ(found("Firma: **Mario Rossi** in calce", dictionary), "PERSONA:Mario Rossi:dizionario");
+  EXPECT_EQ(found("il codice _TSTPRV80A01H501A_ e il telefono **06 1234567**"),
+            "CF:TSTPRV80A01H501A:regola | TELEFONO:06 1234567:regola");
+  EXPECT_EQ(found("cf TST**PRV80A01H501A"), "CF:TST**PRV80A01H501A:regola");  // a lone marker inside a code
+}
+
+TEST(Recognize, QuotesAreNeutralisedExceptForDefinedTerms) {
+  RecognitionOptions dictionary;
+  dictionary.dictionary = {{u"Cliente", "PERSONA"}};
+  // A defined term keeps its quotes; the dictionary still finds the word inside.
+  EXPECT_EQ(found("di seguito «il Cliente»", dictionary), "PERSONA:Cliente:dizionario");
+  EXPECT_EQ(found("il codice \"TSTPRV80A01H501A\" è stato verificato"), "CF:TSTPRV80A01H501A:regola");
+}
+
+TEST(Recognize, ReferenceZonesVetoSpans) {
+  // An LEI code removes the spans over it; a year/number reference removes a date over it.
+  EXPECT_EQ(found("LEI 815600ABCDEFGHIJ1234 della banca"), "");
+  RecognitionOptions dictionary;
+  dictionary.dictionary = {{u"815600ABCDEFGHIJ1234", "RISERVATO"}};
+  EXPECT_EQ(found("LEI 815600ABCDEFGHIJ1234 della banca", dictionary), "RISERVATO:815600ABCDEFGHIJ1234:dizionario");
+  EXPECT_EQ(found("nato il 2021/345 secondo il registro"), "");
+}
+
+TEST(Recognize, WalletOverridesOtherRuleSpans) {
+  // The hexadecimal digits hold an eleven-digit run a VAT rule could take; the wallet wins.
+  std::string text = "wallet 0xde709f2102306220921060314715629080e2fb77 confermato";
+  EXPECT_EQ(found(text.c_str()), "RISERVATO:0xde709f2102306220921060314715629080e2fb77:regola");
+  RecognitionOptions disabled;
+  disabled.disabled = {"RISERVATO"};
+  EXPECT_EQ(found(text.c_str(), disabled).find("RISERVATO"), std::string::npos);
+}
+
+TEST(Recognize, DictionaryAndDisabledCategories) {
+  RecognitionOptions options;
+  options.dictionary = {{u"Progetto  Aurora", "RISERVATO"}, {u"x", "RISERVATO"}, {u"a.b(c)", "SOCIETA"}};
+  EXPECT_EQ(found("Il progetto\naurora e la società A.B(C) srl", options),
+            "RISERVATO:progetto\naurora:dizionario | SOCIETA:A.B(C):dizionario");
+  options = {};
+  options.disabled = {"TELEFONO"};
+  EXPECT_EQ(found("Tel. 06 1234567, CF TSTPRV80A01H501A", options), "CF:TSTPRV80A01H501A:regola");
+  options.dictionary = {{u"06 1234567", "TELEFONO"}};
+  EXPECT_EQ(found("Tel. 06 1234567", options), "TELEFONO:06 1234567:dizionario");
+}
+
+TEST(Recognize, NerSpansAreAddedUnchanged) {
+  RecognitionOptions options;
+  options.nerSpans = {makeSpan("PERSONA", u"Oggi Ada firma", 5, 8, kSourceNer)};
+  EXPECT_EQ(found("Oggi Ada firma", options), "PERSONA:Ada:ner");
+}
+
+TEST(Recognize, ParticleNames) {
+  EXPECT_EQ(found("Ha firmato Marco de Rossi in qualità di teste."), "PERSONA:Marco de Rossi:regola");
+  EXPECT_EQ(found("Si è trasferito a Rio de Janeiro nel frattempo."), "");
+  EXPECT_EQ(found("residente in via Marco de Rossi"), "");
+  RecognitionOptions disabled;
+  disabled.disabled = {"PERSONA"};
+  EXPECT_EQ(found("Ha firmato Marco de Rossi.", disabled), "");
+}
+
+TEST(FinanceFilter, DropsNamesMadeOfFinanceWords) {
+  std::u16string text = u"The Reserve Assets are held. Nome: Reserve Assets";
+  FinanceFilter filter(text);
+  Span first = makeSpan("PERSONA", text, 4, 18);
+  Span labelled = makeSpan("PERSONA", text, 35, 49);
+  Span fromUser = makeSpan("PERSONA", text, 4, 18, kSourceDictionary);
+  EXPECT_TRUE(filter.rejects(first));
+  EXPECT_FALSE(filter.rejects(labelled));
+  EXPECT_FALSE(filter.rejects(fromUser));
+  EXPECT_FALSE(filter.rejects(makeSpan("SOCIETA", text, 4, 18)));
+}
+
+TEST(Recognize, SingleNumberCacheGivesEqualResults) {
+  clearSingleNumberCache();
+  SpanList first = recognize(u"Rinvio al 2023 chiesto da Marco de Rossi.");
+  SpanList second = recognize(u"Rinvio al 2024 chiesto da Marco de Rossi.");
+  EXPECT_EQ(first, second);
+  ASSERT_FALSE(second.empty());
+  ASSERT_TRUE(second[0].context && first[0].context);
+  EXPECT_EQ(second[0].context->reusable, first[0].context->reusable);
+  EXPECT_NE(second[0].context->reusable, nullptr);
+  EXPECT_EQ(toUtf8(second[0].context->text), "Rinvio al 2024 chiesto da Marco de Rossi.");
+  // No key: a phone keyword before the number, two numbers, or a number glued to letters.
+  EXPECT_FALSE(singleNumberKey(u"chiamare il numero 1234").has_value());
+  EXPECT_FALSE(singleNumberKey(u"anni 1234 e 5678").has_value());
+  EXPECT_FALSE(singleNumberKey(u"codice A1234").has_value());
+  EXPECT_TRUE(singleNumberKey(u"entro il 2024.").has_value());
+}
+
+TEST(Recognize, HostileInputStaysLinearAndSafe) {
+  std::u16string lone = u"CF \xD800TSTPRV80A01H501A\xDC00 tel. 06 1234567 \xDBFF";
+  SpanList spans = recognize(lone);
+  expectInvariants(lone, spans);
+  EXPECT_EQ(spans.size(), 2u);
+
+  std::u16string repeated;
+  for (int i = 0; i < 100000; ++i) repeated += u"IT60";
+  expectInvariants(repeated, recognize(repeated));
+
+  std::u16string mixed;
+  for (int i = 0; i < 20000; ++i) mixed += u"a@b. 0x1 bc1 ** _ «x» 12/03/1980 R.G. 1/22 ";
+  expectInvariants(mixed, recognize(mixed));
+}
