@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #include "core/failure.h"
 
@@ -16,11 +15,12 @@ static_assert(std::endian::native == std::endian::little, "the rank table is sto
 
 namespace {
 
-constexpr char kMagic[8] = {'T', 'V', 'R', 'A', 'N', 'K', 'S', '1'};
+constexpr char kMagic[8] = {'T', 'V', 'R', 'A', 'N', 'K', 'S', '2'};
 constexpr size_t kHeaderSize = 32;
+constexpr size_t kPadding = 16;
 constexpr uint32_t kHashVersion = 1;
-constexpr uint32_t kRankBits = 18;
-constexpr uint32_t kRankMask = (1u << kRankBits) - 1;
+constexpr uint32_t kOffsetBits = 22;
+constexpr uint32_t kOffsetMask = (1u << kOffsetBits) - 1;
 
 uint32_t readU32(const uint8_t* p) noexcept {
   uint32_t v;
@@ -28,90 +28,115 @@ uint32_t readU32(const uint8_t* p) noexcept {
   return v;
 }
 
+uint64_t readU64(const uint8_t* p) noexcept {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// The bytes p[i, n) (fewer than 8) as a zero-padded little-endian word.
+uint64_t readTail(const uint8_t* p, size_t i, size_t n) noexcept {
+  uint64_t w = 0;
+  std::memcpy(&w, p + i, n - i);
+  return w;
+}
+
+uint64_t mix(uint64_t h, uint64_t w) noexcept {
+  h = (h ^ w) * 0x9FB21C651E98DF25ull;
+  return h ^ (h >> 32);
+}
+
 // The hash the converter (src/reduce/data/convert_ranks.py) built the slots
 // with; both must stay identical.
-inline uint64_t rankHash(const uint8_t* p, size_t n) noexcept {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xFF51AFD7ED558CCDull);
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    h = (h ^ w) * 0x9FB21C651E98DF25ull;
-    h ^= h >> 32;
-  }
-  if (i < n) {
-    uint64_t w = 0;
-    std::memcpy(&w, p + i, n - i);
-    h = (h ^ w) * 0x9FB21C651E98DF25ull;
-    h ^= h >> 32;
-  }
+uint64_t finish(uint64_t h) noexcept {
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 32;
-  return h;
+  return h ^ (h >> 32);
 }
 
 }  // namespace
 
 uint32_t RankTable::rank(const uint8_t* bytes, size_t length) const noexcept {
+  if (length == 1) return oneByte_[bytes[0]];
+  if (length == 2) return twoBytes_[static_cast<size_t>(bytes[0]) << 8 | bytes[1]];
+  return hashedRank(bytes, length);
+}
+
+// The hash of a sequence of 1 to kMaxLength bytes; `first` receives its
+// first 8 bytes, zero-padded.
+uint64_t RankTable::hash(const uint8_t* bytes, size_t length, uint64_t& first) noexcept {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ (length * 0xFF51AFD7ED558CCDull);
+  first = length >= 8 ? readU64(bytes) : readTail(bytes, 0, length);
+  h = mix(h, first);
+  size_t i = 8;
+  for (; i + 8 <= length; i += 8) h = mix(h, readU64(bytes + i));
+  if (i < length) h = mix(h, readTail(bytes, i, length));
+  return finish(h);
+}
+
+uint32_t RankTable::hashedRank(const uint8_t* bytes, size_t length) const noexcept {
   if (length == 0 || length > kMaxLength) return kNoRank;
-  const uint64_t h = rankHash(bytes, length);
-  const uint32_t tag = static_cast<uint32_t>(h >> 50) & 0x3FFF;
-  for (uint32_t i = static_cast<uint32_t>(h) & slotMask_;; i = (i + 1) & slotMask_) {
-    const uint32_t slot = slots_[i];
+  uint64_t first;
+  const uint64_t h = hash(bytes, length, first);
+
+  const uint32_t tag = static_cast<uint32_t>(h >> 54);
+  const uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
+  for (uint32_t s = static_cast<uint32_t>(h) & slotMask_;; s = (s + 1) & slotMask_) {
+    const uint32_t slot = slots_[s];
     if (slot == 0) return kNoRank;
-    if ((slot >> kRankBits) != tag) continue;
-    const uint32_t r = (slot & kRankMask) - 1;
-    const uint32_t begin = offsets_[r];
-    if (offsets_[r + 1] - begin == length && std::memcmp(blob_ + begin, bytes, length) == 0) return r;
+    if ((slot >> kOffsetBits) != tag) continue;
+    const uint8_t* entry = entries_ + (slot & kOffsetMask);
+    const uint32_t header = readU32(entry);
+    if ((header & 0xFF) != length || (readU64(entry + 4) & firstMask) != first) continue;
+    if (length <= 8 || std::memcmp(entry + 12, bytes + 8, length - 8) == 0) return header >> 8;
   }
 }
 
-std::string_view RankTable::bytesOf(uint32_t rank) const noexcept {
-  return {reinterpret_cast<const char*>(blob_ + offsets_[rank]), offsets_[rank + 1] - offsets_[rank]};
-}
-
-// Checks the layout, then that every rank is found again from its own bytes
-// (which proves the ranks 0..count-1 are each present once and reachable) and
-// that every single byte is a token (merging starts from single bytes).
-bool RankTable::load(const uint8_t* data, size_t size) noexcept {
+// Walks the entries in rank order (each must carry its own rank), fills the
+// direct tables, then looks every longer sequence up through the slots.
+bool RankTable::load(const uint8_t* data, size_t size) {
   if (size < kHeaderSize || std::memcmp(data, kMagic, 8) != 0) return false;
   const uint32_t count = readU32(data + 8);
   const uint32_t slotCount = readU32(data + 12);
-  const uint32_t blobSize = readU32(data + 16);
+  const uint32_t entriesSize = readU32(data + 16);
   const uint32_t maxLength = readU32(data + 20);
   const uint32_t hashVersion = readU32(data + 24);
   if (count != kExpectedSize || maxLength != kMaxLength || hashVersion != kHashVersion) return false;
-  if (!std::has_single_bit(slotCount) || slotCount <= count || count >= kRankMask) return false;
-  const size_t offsetsSize = (static_cast<size_t>(count) + 1) * 4;
-  const size_t slotsStart = kHeaderSize + (offsetsSize + 7) / 8 * 8;
-  const size_t blobStart = slotsStart + static_cast<size_t>(slotCount) * 4;
-  if (size != blobStart + blobSize) return false;
+  if (!std::has_single_bit(slotCount) || slotCount <= count || entriesSize > kOffsetMask) return false;
+  const size_t entriesStart = kHeaderSize + static_cast<size_t>(slotCount) * 4;
+  if (size != entriesStart + entriesSize + kPadding) return false;
 
   count_ = count;
   slotMask_ = slotCount - 1;
-  offsets_ = reinterpret_cast<const uint32_t*>(data + kHeaderSize);
-  slots_ = reinterpret_cast<const uint32_t*>(data + slotsStart);
-  blob_ = data + blobStart;
+  slots_ = reinterpret_cast<const uint32_t*>(data + kHeaderSize);
+  entries_ = data + entriesStart;
+  oneByte_.assign(256, kNoRank);
+  twoBytes_.assign(65536, kNoRank);
 
-  if (offsets_[0] != 0 || offsets_[count] != blobSize) return false;
-  for (uint32_t r = 0; r < count; ++r) {
-    const uint32_t length = offsets_[r + 1] - offsets_[r];
-    if (offsets_[r + 1] <= offsets_[r] || length > kMaxLength) return false;
-  }
   uint32_t used = 0;
-  for (uint32_t i = 0; i < slotCount; ++i) {
-    if (slots_[i] == 0) continue;
-    if ((slots_[i] & kRankMask) == 0 || (slots_[i] & kRankMask) > count) return false;
+  for (uint32_t s = 0; s < slotCount; ++s) {
+    const uint32_t offset = slots_[s] & kOffsetMask;
+    if (slots_[s] == 0) continue;
+    if (offset == 0 || offset + 4 > entriesSize) return false;
     ++used;
   }
   if (used != count) return false;
+
+  size_t offset = 1;
   for (uint32_t r = 0; r < count; ++r) {
-    if (rank(blob_ + offsets_[r], offsets_[r + 1] - offsets_[r]) != r) return false;
+    if (offset + 4 > entriesSize) return false;
+    const uint32_t header = readU32(entries_ + offset);
+    const uint32_t length = header & 0xFF;
+    const uint8_t* bytes = entries_ + offset + 4;
+    if ((header >> 8) != r || length == 0 || length > kMaxLength || offset + 4 + length > entriesSize) return false;
+    if (length == 1) oneByte_[bytes[0]] = r;
+    if (length == 2) twoBytes_[static_cast<size_t>(bytes[0]) << 8 | bytes[1]] = r;
+    if (hashedRank(bytes, length) != r) return false;
+    offset += 4 + length;
   }
-  for (unsigned b = 0; b < 256; ++b) {
-    const uint8_t byte = static_cast<uint8_t>(b);
-    if (rank(&byte, 1) == kNoRank) return false;
+  if (offset != entriesSize) return false;
+  for (uint32_t r : oneByte_) {
+    if (r == kNoRank) return false;  // merging starts from single bytes
   }
   return true;
 }

@@ -2,9 +2,11 @@
 //
 // The table (199,998 byte sequences with ranks 0 to 199,997, single bytes
 // included, longest sequence 128 bytes) is compiled into the program as a
-// prebuilt hash table and read in place: nothing is parsed or copied. It is
-// checked once, on first use; a table that fails the check is a broken build
-// and instance() throws Failure (ComponentMissing) every time it is asked.
+// prebuilt hash table and read in place: nothing is parsed or copied, only
+// small direct tables for one- and two-byte sequences are filled. It is
+// checked once, on first use: every rank 0..199,997 must be present once and
+// be found again from its bytes. A table that fails the check is a broken
+// build: instance() then throws Failure (ComponentMissing) every time.
 //
 // Thread-safety: instance() may be called from any thread; the table is
 // read-only.
@@ -12,7 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <vector>
 
 namespace tarvela::tokens {
 
@@ -29,18 +31,19 @@ class RankTable {
   uint32_t rank(const uint8_t* bytes, size_t length) const noexcept;
 
   size_t size() const noexcept { return count_; }
-  // The byte sequence of a rank. REQUIRES: rank < size().
-  std::string_view bytesOf(uint32_t rank) const noexcept;
 
  private:
   RankTable() = default;
-  bool load(const uint8_t* data, size_t size) noexcept;
+  bool load(const uint8_t* data, size_t size);
+  uint32_t hashedRank(const uint8_t* bytes, size_t length) const noexcept;
+  static uint64_t hash(const uint8_t* bytes, size_t length, uint64_t& first) noexcept;
 
   uint32_t count_ = 0;
   uint32_t slotMask_ = 0;
-  const uint32_t* offsets_ = nullptr;
   const uint32_t* slots_ = nullptr;
-  const uint8_t* blob_ = nullptr;
+  const uint8_t* entries_ = nullptr;
+  std::vector<uint32_t> oneByte_;  // rank by byte
+  std::vector<uint32_t> twoBytes_;  // rank by (first << 8 | second)
 };
 
 }  // namespace tarvela::tokens

@@ -29,6 +29,31 @@ tokens::PieceEncoder& threadEncoder() {
   return encoder;
 }
 
+// The bounds of a TokenCounter's cache.
+constexpr size_t kCounterCapacity = 16384;
+constexpr size_t kCounterMaxPiece = 256;
+// A full count remembers the pieces of its own text only, so that a word
+// repeated through a long document is merged once; the memory goes with the
+// count. Bounded all the same: about 40 MB at most.
+constexpr size_t kCountCapacity = 1 << 20;
+constexpr size_t kCountMaxPiece = 64;
+
+// Sum of the pieces' counts, looking each piece up in `cache` first.
+int64_t countPieces(std::u16string_view text, tokens::PieceEncoder& encoder, tokens::PieceCache& cache) {
+  int64_t count = 0;
+  tokens::forEachPiece(text, [&](size_t start, size_t end) {
+    const std::u16string_view piece = text.substr(start, end - start);
+    if (const auto cached = cache.find(piece)) {
+      count += *cached;
+      return;
+    }
+    const auto tokens = static_cast<uint32_t>(encoder.countPiece(piece));
+    cache.insert(piece, tokens);
+    count += tokens;
+  });
+  return count;
+}
+
 }  // namespace
 
 std::string_view familyName(TokenFamily family) noexcept {
@@ -47,17 +72,13 @@ int64_t adjustForFamily(int64_t rawCount, TokenFamily family) noexcept {
 
 int64_t countTokens(std::u16string_view text, TokenFamily family) {
   refuseSpecialTokens(text);
-  tokens::PieceEncoder& encoder = threadEncoder();
-  int64_t count = 0;
-  tokens::forEachPiece(text, [&](size_t start, size_t end) {
-    count += static_cast<int64_t>(encoder.countPiece(text.substr(start, end - start)));
-  });
-  return adjustForFamily(count, family);
+  tokens::PieceCache cache(kCountCapacity, kCountMaxPiece);
+  return adjustForFamily(countPieces(text, threadEncoder(), cache), family);
 }
 
 struct TokenCounter::Cache {
   tokens::PieceEncoder encoder;
-  tokens::PieceCache pieces;
+  tokens::PieceCache pieces{kCounterCapacity, kCounterMaxPiece};
 };
 
 TokenCounter::TokenCounter() : cache_(std::make_unique<Cache>()) {}
@@ -67,18 +88,7 @@ TokenCounter& TokenCounter::operator=(TokenCounter&&) noexcept = default;
 
 int64_t TokenCounter::operator()(std::u16string_view text, TokenFamily family) {
   refuseSpecialTokens(text);
-  int64_t count = 0;
-  tokens::forEachPiece(text, [&](size_t start, size_t end) {
-    const std::u16string_view piece = text.substr(start, end - start);
-    if (const auto cached = cache_->pieces.find(piece)) {
-      count += *cached;
-      return;
-    }
-    const auto tokens = static_cast<uint32_t>(cache_->encoder.countPiece(piece));
-    cache_->pieces.insert(piece, tokens);
-    count += tokens;
-  });
-  return adjustForFamily(count, family);
+  return adjustForFamily(countPieces(text, cache_->encoder, cache_->pieces), family);
 }
 
 }  // namespace tarvela

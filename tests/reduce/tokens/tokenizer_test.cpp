@@ -54,14 +54,14 @@ const std::vector<ExpectedCount>& expectedCounts() {
 TEST(RankTable, HoldsThePublishedRanks) {
   const auto& table = tokens::RankTable::instance();
   ASSERT_EQ(table.size(), 199998u);
-  EXPECT_EQ(table.rank(reinterpret_cast<const uint8_t*>("!"), 1), 0u);
-  for (uint32_t rank : {0u, 255u, 1000u, 199997u}) {
-    const std::string_view bytes = table.bytesOf(rank);
-    EXPECT_EQ(table.rank(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), rank);
+  const std::pair<std::string, uint32_t> known[] = {
+      {"!", 0}, {"  ", 256}, {" the", 290}, {"hello", 24912}, {" cocos", 199997}};
+  for (const auto& [bytes, rank] : known) {
+    EXPECT_EQ(table.rank(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), rank) << bytes;
   }
-  const std::string tooLong(129, 'a');
-  EXPECT_EQ(table.rank(reinterpret_cast<const uint8_t*>(tooLong.data()), tooLong.size()),
-            tokens::RankTable::kNoRank);
+  for (const std::string& missing : {std::string(" Tribunale"), std::string(129, 'a'), std::string()}) {
+    EXPECT_EQ(table.rank(reinterpret_cast<const uint8_t*>(missing.data()), missing.size()), tokens::RankTable::kNoRank);
+  }
 }
 
 // Every case agrees with the reference tokenizers: astral characters,

@@ -1,0 +1,110 @@
+#include "reduce/markdown_compaction.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "core/utf.h"
+#include "reduce/reduce_patterns.h"
+#include "reduce/text_lines.h"
+
+namespace tarvela::reduce {
+namespace {
+
+constexpr size_t kMinLinkLength = 20;
+
+bool isSeparatorCell(std::u16string_view cell) {
+  if (!cell.empty() && cell.front() == ':') cell.remove_prefix(1);
+  if (!cell.empty() && cell.back() == ':') cell.remove_suffix(1);
+  return !cell.empty() && cell.find_first_not_of(u'-') == std::u16string_view::npos;
+}
+
+void appendCompactRow(std::u16string& out, std::u16string_view line) {
+  size_t first = line.find(u'|');
+  size_t last = line.rfind(u'|');
+  std::vector<std::u16string_view> cells;
+  std::u16string_view inner = line.substr(first + 1, last - first - 1);
+  for (size_t start = 0;;) {
+    size_t bar = inner.find(u'|', start);
+    cells.push_back(trimView(inner.substr(start, bar == std::u16string_view::npos ? bar : bar - start)));
+    if (bar == std::u16string_view::npos) break;
+    start = bar + 1;
+  }
+  bool separator = true;
+  for (std::u16string_view c : cells) separator = separator && isSeparatorCell(c);
+  out += u'|';
+  for (std::u16string_view c : cells) {
+    if (separator) {
+      if (c.front() == ':') out += u':';
+      out += u'-';
+      if (c.size() > 1 && c.back() == ':') out += u':';
+    } else {
+      out.append(c);
+    }
+    out += u'|';
+  }
+}
+
+}  // namespace
+
+std::u16string compactTables(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::vector<std::u16string_view> lines = splitLines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += u'\n';
+    if (isTableRow(lines[i])) {
+      appendCompactRow(out, lines[i]);
+    } else {
+      out.append(lines[i]);
+    }
+  }
+  return out;
+}
+
+CountedText linkReferences(std::u16string text, TokenCounter& counter) {
+  if (referenceMarker().test(text)) return {std::move(text), -1};
+  std::vector<Regex::Match> links = webLink().findAll(text);
+  std::unordered_map<std::u16string_view, size_t> occurrences;
+  std::vector<std::u16string_view> order;
+  for (const Regex::Match& m : links) {
+    std::u16string_view link = m.group(text, 0);
+    if (occurrences[link]++ == 0) order.push_back(link);
+  }
+  std::unordered_map<std::u16string_view, std::u16string> markers;
+  std::vector<std::u16string_view> referenced;
+  for (std::u16string_view link : order) {
+    if (occurrences[link] < 2 || link.size() < kMinLinkLength) continue;
+    referenced.push_back(link);
+    markers[link] = u"[L" + std::u16string(u16(std::to_string(referenced.size()))) + u"]";
+  }
+  if (referenced.empty()) return {std::move(text), -1};
+
+  std::u16string replaced;
+  replaced.reserve(text.size());
+  size_t copied = 0;
+  for (const Regex::Match& m : links) {
+    auto it = markers.find(m.group(text, 0));
+    if (it == markers.end()) continue;
+    replaced.append(text, copied, m.start - copied);
+    replaced += it->second;
+    copied = m.end;
+  }
+  replaced.append(text, copied);
+  replaced.resize(trimEndView(replaced).size());
+  replaced += u"\n\n";
+  for (size_t k = 0; k < referenced.size(); ++k) {
+    if (k > 0) replaced += u'\n';
+    replaced += markers[referenced[k]];
+    replaced += u": ";
+    replaced.append(referenced[k]);
+  }
+  replaced += u'\n';
+
+  int64_t before = counter(text);
+  if (replaced == text) return {std::move(text), before};
+  int64_t after = counter(replaced);
+  if (after < before) return {std::move(replaced), after};
+  return {std::move(text), before};
+}
+
+}  // namespace tarvela::reduce

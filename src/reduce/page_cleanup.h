@@ -1,0 +1,30 @@
+// Per-page clean-up of Lean reduction: page-number lines at the edges of a
+// page, OCR noise lines, and tables of contents.
+//
+// Page numbers: among the first two and last two non-blank lines, a line such
+// as "Pagina 3 di 12" goes (a line holding only a number stays). OCR noise: a
+// short line without digits that is mostly not letters or mostly odd words
+// goes; if it holds e-mail addresses it is replaced by its label and the
+// addresses. Tables of contents: runs of "Title ..... 4" lines go, except
+// runs that look like price lists or lines that carry amounts.
+//
+// Thread-safety: pure. Linear in the page's length.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reduce/reduce_document.h"
+#include "reduce/running_headers.h"
+
+namespace tarvela::reduce {
+
+// Applies the three clean-ups to one page in place, in the order above,
+// updating `stats` and appending the removed lines, as they were, to `removed`.
+void cleanPage(PageLines& lines, bool ocrNoise, ReductionStats& stats, std::vector<std::u16string>& removed);
+
+// True for an OCR noise line (exposed for tests).
+bool isNoiseLine(std::u16string_view line);
+
+}  // namespace tarvela::reduce

@@ -1,0 +1,274 @@
+#include "reduce/question_mode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/regex.h"
+#include "core/unicode.h"
+#include "core/utf.h"
+#include "reduce/text_lines.h"
+#include "reduce/tokens/tokenizer.h"
+
+namespace tarvela {
+namespace {
+
+constexpr int64_t kMinimumBudget = 800;
+constexpr size_t kMaxHeadingLength = 120;
+constexpr size_t kHeadingLookBack = 8;
+constexpr size_t kNeighbourRanks = 3;
+constexpr std::u16string_view kGapMarker = u"[…]";
+
+const std::unordered_set<std::u16string_view>& stopWords() {
+  static const std::unordered_set<std::u16string_view> words = {
+      // Italian
+      u"a", u"ad", u"al", u"alla", u"alle", u"anche", u"che", u"chi", u"ci", u"col", u"con", u"da", u"dal",
+      u"dalla", u"dalle", u"dei", u"del", u"della", u"delle", u"dello", u"di", u"e", u"ed", u"gli", u"ha",
+      u"hanno", u"i", u"il", u"in", u"la", u"le", u"lo", u"ma", u"mi", u"ne", u"nei", u"nel", u"nella", u"nelle",
+      u"non", u"o", u"per", u"piu", u"quale", u"quali", u"quando", u"se", u"si", u"sia", u"sono", u"su", u"sul",
+      u"sulla", u"tra", u"un", u"una", u"uno", u"come", u"cosa", u"dove", u"deve", u"devono", u"puo",
+      u"possono", u"questo", u"questa", u"quello", u"quella",
+      // English
+      u"the", u"an", u"and", u"or", u"of", u"to", u"on", u"for", u"with", u"by", u"from", u"is", u"are", u"was",
+      u"were", u"be", u"been", u"it", u"this", u"that", u"these", u"those", u"as", u"at", u"if", u"not", u"what",
+      u"which", u"who", u"how", u"when", u"where", u"does", u"do", u"can", u"could", u"should", u"would"};
+  return words;
+}
+
+// The text lower-cased and decomposed, with every combining mark removed.
+std::u16string foldForTerms(std::u16string_view text) {
+  std::u16string decomposed = unicode::nfkd(unicode::toLower(text));
+  std::u16string out;
+  out.reserve(decomposed.size());
+  for (size_t i = 0; i < decomposed.size();) {
+    CodePoint cp = codePointAt(decomposed, i);
+    if (!unicode::isMark(cp.value)) out.append(decomposed, i, cp.units);
+    i += cp.units;
+  }
+  return out;
+}
+
+// Calls `visit` with every term of an already folded text.
+template <typename Visit>
+void forEachTerm(std::u16string_view folded, Visit visit) {
+  for (size_t i = 0; i < folded.size();) {
+    size_t start = i;
+    size_t codePoints = 0;
+    while (i < folded.size()) {
+      CodePoint cp = codePointAt(folded, i);
+      if (!unicode::isLetter(cp.value) && !unicode::isNumber(cp.value)) break;
+      i += cp.units;
+      ++codePoints;
+    }
+    if (codePoints == 0) {
+      i += codePointAt(folded, i).units;
+      continue;
+    }
+    std::u16string_view term = folded.substr(start, i - start);
+    if (codePoints >= 2 && !stopWords().contains(term)) visit(term);
+  }
+}
+
+bool isLineBreakAt(std::u16string_view text, size_t i, size_t& units) {
+  if (text[i] == '\n') {
+    units = 1;
+    return true;
+  }
+  if (text[i] == '\r') {
+    units = i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    return true;
+  }
+  return false;
+}
+
+// Paragraphs: pieces between runs of two or more line breaks, trimmed, empty
+// pieces dropped.
+std::vector<std::u16string_view> paragraphsOf(std::u16string_view text) {
+  std::vector<std::u16string_view> paragraphs;
+  auto add = [&](std::u16string_view piece) {
+    std::u16string_view t = reduce::trimView(piece);
+    if (!t.empty()) paragraphs.push_back(t);
+  };
+  size_t start = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t units = 0;
+    if (!isLineBreakAt(text, i, units)) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    int breaks = 0;
+    while (i < text.size() && isLineBreakAt(text, i, units)) {
+      ++breaks;
+      i += units;
+    }
+    if (breaks >= 2) {
+      add(text.substr(start, end - start));
+      start = i;
+    }
+  }
+  add(text.substr(start));
+  return paragraphs;
+}
+
+const Regex& headingStart() {
+  static const Regex re("^(?:#{1,6}\\s|(?:art\\.|articolo)\\s*\\d|\\d+(?:\\.\\d+)*\\.?\\s+\\p{L})", Regex::kIgnoreCase);
+  return re;
+}
+
+const Regex& clauseNumber() {
+  static const Regex re("^(?:#{1,6}\\s*)?(?:art(?:icolo|\\.)\\s*)?(\\d+(?:\\.\\d+)*)[.)]?\\s", Regex::kIgnoreCase);
+  return re;
+}
+
+const Regex& clauseReference() {
+  static const Regex re("(?:\\b(?:art\\.|articolo|clausola|punto|paragrafo)|§)\\s*(\\d+(?:\\.\\d+)*)",
+                        Regex::kIgnoreCase);
+  return re;
+}
+
+bool isHeading(std::u16string_view paragraph) {
+  if (paragraph.size() > kMaxHeadingLength) return false;
+  if (headingStart().test(paragraph)) return true;
+  if (paragraph.size() < 4) return false;
+  for (size_t i = 0; i < paragraph.size();) {
+    CodePoint cp = codePointAt(paragraph, i);
+    i += cp.units;
+    char32_t c = cp.value;
+    bool cased = unicode::isUpper(c) || unicode::isLower(c) || unicode::generalCategory(c) == 3 /* Lt */;
+    bool allowed = cased || (c >= '0' && c <= '9') || unicode::isWhiteSpace(c) || c == '.' || c == ',' ||
+                   c == '\'' || c == U'’' || c == '-';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::u16string> questionTerms(std::u16string_view text) {
+  std::vector<std::u16string> terms;
+  forEachTerm(foldForTerms(text), [&](std::u16string_view t) { terms.emplace_back(t); });
+  return terms;
+}
+
+QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_view question,
+                                    std::optional<int64_t> budgetTokens) {
+  TokenCounter counter = createTokenCounter();
+  const std::vector<std::u16string_view> paragraphs = paragraphsOf(text);
+  const int64_t textTokens = counter(text);
+
+  QuestionSelection result;
+  result.budget = budgetTokens ? *budgetTokens : std::max(kMinimumBudget, (textTokens * 3 + 5) / 10);
+
+  // The question's terms, de-duplicated in first-occurrence order.
+  std::vector<std::u16string> terms;
+  for (std::u16string& t : questionTerms(question)) {
+    if (std::find(terms.begin(), terms.end(), t) == terms.end()) terms.push_back(std::move(t));
+  }
+  if (terms.empty() || textTokens <= result.budget) {
+    result.text = std::u16string(text);
+    result.kept.resize(paragraphs.size());
+    std::iota(result.kept.begin(), result.kept.end(), size_t{0});
+    result.tokens = textTokens;
+    return result;
+  }
+
+  // BM25 over the paragraphs.
+  const size_t n = paragraphs.size();
+  std::unordered_map<std::u16string_view, size_t> termIndex;
+  for (size_t q = 0; q < terms.size(); ++q) termIndex.emplace(terms[q], q);
+  std::vector<std::vector<int>> tf(n, std::vector<int>(terms.size(), 0));
+  std::vector<size_t> length(n, 0);
+  std::vector<size_t> df(terms.size(), 0);
+  size_t totalLength = 0;
+  for (size_t k = 0; k < n; ++k) {
+    forEachTerm(foldForTerms(paragraphs[k]), [&](std::u16string_view t) {
+      ++length[k];
+      auto it = termIndex.find(t);
+      if (it != termIndex.end()) ++tf[k][it->second];
+    });
+    totalLength += length[k];
+    for (size_t q = 0; q < terms.size(); ++q) {
+      if (tf[k][q] > 0) ++df[q];
+    }
+  }
+  const double averageLength = totalLength == 0 ? 1.0 : static_cast<double>(totalLength) / static_cast<double>(n);
+  std::vector<double> score(n, 0.0);
+  for (size_t k = 0; k < n; ++k) {
+    for (size_t q = 0; q < terms.size(); ++q) {
+      if (tf[k][q] == 0) continue;
+      double idf = std::log(1.0 + (static_cast<double>(n) - df[q] + 0.5) / (df[q] + 0.5));
+      double f = tf[k][q];
+      score[k] += idf * f * 2.2 / (f + 1.2 * (0.25 + 0.75 * static_cast<double>(length[k]) / averageLength));
+    }
+  }
+
+  std::vector<int64_t> tokens(n);
+  for (size_t k = 0; k < n; ++k) tokens[k] = counter(paragraphs[k]);
+
+  // The first paragraph of each clause number.
+  std::unordered_map<std::u16string_view, size_t> clauseAt;
+  for (size_t k = 0; k < n; ++k) {
+    if (auto m = clauseNumber().matchAt(paragraphs[k], 0)) clauseAt.emplace(m->group(paragraphs[k], 1), k);
+  }
+
+  std::vector<bool> kept(n, false);
+  int64_t total = 0;
+  auto take = [&](long long k, bool forced) {
+    if (k < 0 || static_cast<size_t>(k) >= n || kept[k]) return;
+    if (!forced && total + tokens[k] > result.budget) return;
+    kept[k] = true;
+    total += tokens[k];
+  };
+  take(0, false);
+
+  std::vector<size_t> ranked;
+  for (size_t k = 0; k < n; ++k) {
+    if (score[k] > 0) ranked.push_back(k);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [&](size_t a, size_t b) { return score[a] > score[b]; });
+  std::vector<signed char> heading(n, -1);
+  for (size_t r = 0; r < ranked.size(); ++r) {
+    const auto k = static_cast<long long>(ranked[r]);
+    take(k, r == 0);
+    if (!kept[k]) continue;
+    for (long long j = k - 1; j >= 0 && j >= k - static_cast<long long>(kHeadingLookBack); --j) {
+      if (heading[j] < 0) heading[j] = isHeading(paragraphs[j]) ? 1 : 0;
+      if (heading[j] == 1) {
+        take(j, false);
+        break;
+      }
+    }
+    clauseReference().forEach(paragraphs[k], [&](const Regex::Match& m) {
+      auto it = clauseAt.find(m.group(paragraphs[k], 1));
+      if (it != clauseAt.end()) take(static_cast<long long>(it->second), false);
+      return true;
+    });
+    if (r < kNeighbourRanks) {
+      take(k - 1, false);
+      take(k + 1, false);
+    }
+  }
+
+  bool lastWasGap = false;
+  bool first = true;
+  for (size_t k = 0; k < n; ++k) {
+    if (!kept[k]) {
+      result.excluded.push_back({k, std::u16string(paragraphs[k])});
+      if (lastWasGap) continue;
+    } else {
+      result.kept.push_back(k);
+    }
+    if (!first) result.text += u"\n\n";
+    result.text += kept[k] ? paragraphs[k] : kGapMarker;
+    lastWasGap = !kept[k] || paragraphs[k] == kGapMarker;
+    first = false;
+  }
+  result.text += u'\n';
+  result.tokens = counter(result.text);
+  return result;
+}
+
+}  // namespace tarvela

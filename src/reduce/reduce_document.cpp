@@ -1,0 +1,129 @@
+#include "reduce/reduce_document.h"
+
+#include "ingest/pdf/rejoin_broken_lines.h"
+#include "reduce/duplicates.h"
+#include "reduce/layout_repair.h"
+#include "reduce/markdown_compaction.h"
+#include "reduce/page_cleanup.h"
+#include "reduce/running_headers.h"
+#include "reduce/text_lines.h"
+#include "reduce/tokens/tokenizer.h"
+
+namespace tarvela {
+namespace {
+
+using reduce::PageLines;
+
+std::u16string joinPages(const std::vector<std::u16string>& pages) {
+  size_t size = 0;
+  for (const auto& p : pages) size += p.size() + 2;
+  std::u16string raw;
+  raw.reserve(size);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0) raw += u"\n\n";
+    raw += pages[i];
+  }
+  return raw;
+}
+
+// The lines of a page, with CR LF and lone CR read as LF.
+PageLines pageLines(std::u16string_view page) {
+  PageLines lines;
+  std::u16string line;
+  for (size_t i = 0; i < page.size(); ++i) {
+    char16_t c = page[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < page.size() && page[i + 1] == '\n') ++i;
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  lines.push_back(std::move(line));
+  return lines;
+}
+
+std::u16string joinLines(const std::vector<PageLines>& pages) {
+  std::u16string text;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0) text += u"\n\n";
+    for (size_t i = 0; i < pages[p].size(); ++i) {
+      if (i > 0) text += u'\n';
+      text += pages[p][i];
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<ReductionMode> reductionModeFromName(std::string_view name) noexcept {
+  if (name == "snella") return ReductionMode::snella;
+  if (name == "fedele") return ReductionMode::fedele;
+  return std::nullopt;
+}
+
+std::string_view reductionModeName(ReductionMode mode) noexcept {
+  return mode == ReductionMode::fedele ? "fedele" : "snella";
+}
+
+ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const ReductionOptions& options) {
+  const bool lean = options.mode == ReductionMode::snella;
+  const std::u16string raw = joinPages(pages);
+  ReductionResult result;
+
+  std::u16string text;
+  {
+    std::vector<PageLines> lines;
+    lines.reserve(pages.size());
+    for (const std::u16string& page : pages) lines.push_back(pageLines(page));
+    if (lean) {
+      reduce::removeRunningHeaders(lines, result.stats, result.removed);
+      for (PageLines& page : lines) reduce::cleanPage(page, options.ocrNoise, result.stats, result.removed);
+    }
+    text = joinLines(lines);
+  }
+
+  text = rejoinBrokenLines(text);
+  text = reduce::joinHyphenatedBreaks(text, result.stats.joinedHyphenations);
+  text = reduce::normaliseSpaces(text);
+  text = reduce::unwrapLines(text);
+  text = reduce::collapseBlankLines(text);
+
+  std::u16string candidate;
+  {
+    std::vector<std::u16string_view> pieces = reduce::splitAtBlankLines(text);
+    std::vector<std::u16string> kept;
+    if (lean) {
+      kept = reduce::removeDuplicates(pieces, result.stats, result.removed);
+    } else {
+      kept.assign(pieces.begin(), pieces.end());
+    }
+    text.clear();
+    text.shrink_to_fit();
+    for (const std::u16string& p : kept) {
+      if (reduce::trimView(p).empty()) continue;
+      if (!candidate.empty()) candidate += u"\n\n";
+      candidate += p;
+    }
+  }
+  candidate = reduce::compactTables(candidate);
+  candidate = std::u16string(reduce::trimView(candidate)) + u"\n";
+
+  TokenCounter counter = createTokenCounter();
+  reduce::CountedText counted = reduce::linkReferences(std::move(candidate), counter);
+
+  // The result never costs more than the unreduced text, and a change of
+  // surrounding white space alone is not worth returning.
+  if (counted.text != raw) {
+    bool onlyEdgesDiffer = reduce::trimView(counted.text) == reduce::trimView(raw);
+    if (onlyEdgesDiffer || (counted.tokens >= 0 ? counted.tokens : counter(counted.text)) > counter(raw)) {
+      return ReductionResult{raw, {}, {}};
+    }
+  }
+  result.markdown = std::move(counted.text);
+  return result;
+}
+
+}  // namespace tarvela
