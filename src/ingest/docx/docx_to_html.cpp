@@ -68,6 +68,7 @@ struct ListEntry {
 struct Frame {
   FrameKind kind;
   pugi::xml_node node;
+  std::size_t owner = 0;  // index of the container or cell frame it lies in
   // Containers and cells: the lists open in them.
   std::vector<ListEntry> lists;
   // Rows and cells.
@@ -124,13 +125,14 @@ class HtmlBuilder {
  private:
   // --- frames ---------------------------------------------------------------
 
-  std::size_t containerIndex(std::size_t below) const {
-    for (std::size_t i = below; i-- > 0;) {
-      if (frames_[i].kind == FrameKind::Container || frames_[i].kind == FrameKind::Cell) return i;
-    }
-    return 0;
+  Frame& container() { return frames_[container_]; }
+
+  void push(Frame frame) {
+    frame.owner = container_;
+    const bool isContainer = frame.kind == FrameKind::Container || frame.kind == FrameKind::Cell;
+    frames_.push_back(std::move(frame));
+    if (isContainer) container_ = frames_.size() - 1;
   }
-  Frame& container() { return frames_[containerIndex(frames_.size())]; }
 
   // The paragraph text goes to now, if any (runs may lie above it).
   Frame* currentParagraph() {
@@ -157,6 +159,7 @@ class HtmlBuilder {
         break;
       case FrameKind::Container: closeLists(frame); break;
     }
+    if (frame.kind == FrameKind::Container || frame.kind == FrameKind::Cell) container_ = frame.owner;
     frames_.pop_back();
   }
 
@@ -254,7 +257,7 @@ class HtmlBuilder {
       html_ += openingTag(frame);
     }
     frame.open = true;
-    frames_.push_back(std::move(frame));
+    push(std::move(frame));
     return true;
   }
 
@@ -270,7 +273,7 @@ class HtmlBuilder {
   void endParagraph() {
     Frame& paragraph = frames_.back();
     closeFormatting(paragraph);
-    Frame& owner = frames_[containerIndex(frames_.size() - 1)];
+    Frame& owner = frames_[paragraph.owner];
     const bool neverUsed = !paragraph.everContent && !paragraph.suspended;
     if (paragraph.tag == BlockTag::ListItem) {
       // The item stays open: a deeper list may still nest inside it.
@@ -312,8 +315,7 @@ class HtmlBuilder {
   Frame* inlineTarget() {
     Frame* paragraph = currentParagraph();
     if (paragraph == nullptr || paragraph->open) return paragraph;
-    const std::size_t index = static_cast<std::size_t>(paragraph - frames_.data());
-    closeLists(frames_[containerIndex(index)]);
+    closeLists(frames_[paragraph->owner]);
     paragraph->openPos = html_.size();
     html_ += openingTag(*paragraph);
     paragraph->open = true;
@@ -333,7 +335,7 @@ class HtmlBuilder {
         paragraph->runItalic = toggleOn(scope, rPr, "i");
       }
     }
-    frames_.push_back(Frame{FrameKind::Run, node});
+    push(Frame{FrameKind::Run, node});
     return true;
   }
 
@@ -399,7 +401,7 @@ class HtmlBuilder {
     suspendOpenParagraph();
     closeLists(container());
     html_ += "<table>";
-    frames_.push_back(Frame{FrameKind::Table, node});
+    push(Frame{FrameKind::Table, node});
     return true;
   }
 
@@ -411,7 +413,7 @@ class HtmlBuilder {
       row.header = toggleOn(scope, trPr, "tblHeader");
     }
     html_ += "<tr>";
-    frames_.push_back(std::move(row));
+    push(std::move(row));
     return true;
   }
 
@@ -424,19 +426,20 @@ class HtmlBuilder {
       cell.extraCells = parseSmallInt(scope.wordChildValue(tcPr, "gridSpan"), 1, 1, kMaxGridSpan) - 1;
     }
     html_ += cell.header ? "<th>" : "<td>";
-    frames_.push_back(std::move(cell));
+    push(std::move(cell));
     return true;
   }
 
   bool beginContainer(pugi::xml_node node) {
     suspendOpenParagraph();
-    frames_.push_back(Frame{FrameKind::Container, node});
+    push(Frame{FrameKind::Container, node});
     return true;
   }
 
   const Styles& styles_;
   const Numbering& numbering_;
   std::vector<Frame> frames_;
+  std::size_t container_ = 0;  // index of the innermost container or cell frame
   std::string html_;
 };
 

@@ -92,19 +92,23 @@ class ElementFinder {
   std::size_t live_ = names_.size();
 };
 
-// Replaces every element found by `finder` with what `rewrite` makes of it.
+// Replaces every element found by `finder` (made over `text`) with what
+// `rewrite` makes of it; `text` is left untouched when there is none.
 template <class Rewrite>
-std::u16string replaceElements(View text, ElementFinder finder, Rewrite rewrite) {
+void replaceElements(std::u16string& text, ElementFinder finder, Rewrite rewrite) {
+  auto element = finder.next(0);
+  if (!element) return;
+  const View source = text;
   std::u16string out;
-  out.reserve(text.size());
+  out.reserve(source.size());
   std::size_t pos = 0;
-  while (const auto element = finder.next(pos)) {
-    out.append(text.substr(pos, element->start - pos));
-    rewrite(out, *element);
+  for (; element; element = finder.next(pos)) {
+    out.append(source.substr(pos, element->start - pos));
+    rewrite(out, source, *element);
     pos = element->end;
   }
-  out.append(text.substr(pos));
-  return out;
+  out.append(source.substr(pos));
+  text.swap(out);
 }
 
 View trim(View text) {
@@ -240,7 +244,8 @@ void listToMarkdown(std::u16string& out, View text, const ElementFinder::Element
 // --- steps 5, 6, 8, 10, 11: single scans --------------------------------------
 
 // Opening and closing ul/ol tags become line breaks.
-std::u16string listTagsToBreaks(View text) {
+void listTagsToBreaks(std::u16string& target) {
+  const View text = target;
   std::u16string out;
   out.reserve(text.size());
   std::size_t pos = 0;
@@ -257,13 +262,15 @@ std::u16string listTagsToBreaks(View text) {
     pos = gt + 1;
     lt = gt;
   }
+  if (pos == 0) return;
   out.append(text.substr(pos));
-  return out;
+  target.swap(out);
 }
 
 // "</strong>", spaces or tabs, "<strong>" (likewise b, em, i) become the spaces or tabs.
-std::u16string mergeAdjacentSpans(View text) {
+void mergeAdjacentSpans(std::u16string& target) {
   static constexpr View kNames[] = {u"strong", u"b", u"em", u"i"};
+  const View text = target;
   std::u16string out;
   out.reserve(text.size());
   std::size_t pos = 0;
@@ -284,12 +291,15 @@ std::u16string mergeAdjacentSpans(View text) {
       break;
     }
   }
+  if (pos == 0) return;
   out.append(text.substr(pos));
-  return out;
+  target.swap(out);
 }
 
 // br becomes a line break, </p> a blank line, any other tag goes.
-std::u16string stripTags(View text) {
+void stripTags(std::u16string& target) {
+  const View text = target;
+  if (text.find(u'<') == npos) return;
   std::u16string out;
   out.reserve(text.size());
   std::size_t pos = 0;
@@ -318,11 +328,13 @@ std::u16string stripTags(View text) {
     pos = gt + 1;
   }
   out.append(text.substr(pos));
-  return out;
+  target.swap(out);
 }
 
 // "**", spaces or tabs, "**" become the spaces or tabs.
-std::u16string dropEmptyBold(View text) {
+void dropEmptyBold(std::u16string& target) {
+  const View text = target;
+  if (text.find(u"**") == npos) return;
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -338,25 +350,31 @@ std::u16string dropEmptyBold(View text) {
     }
     out += text[i++];
   }
-  return out;
+  target.swap(out);
 }
 
-std::u16string collapseBlankLines(View text) {
+// Runs of three or more line breaks become two; the result is trimmed.
+void collapseBlankLines(std::u16string& target) {
+  const View text = target;
   std::u16string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] != u'\n') {
-      out += text[i++];
-      continue;
-    }
+  std::size_t pos = 0;
+  for (std::size_t i = text.find(u'\n'); i != npos; i = text.find(u'\n', i)) {
+    out.append(text.substr(pos, i - pos));
     std::size_t run = 0;
     while (i < text.size() && text[i] == u'\n') {
       ++run;
       ++i;
     }
     out.append(run >= 3 ? 2 : run, u'\n');
+    pos = i;
   }
-  return std::u16string(trim(out));
+  out.append(text.substr(pos));
+  const View trimmed = trim(out);
+  const std::size_t begin = static_cast<std::size_t>(trimmed.data() - out.data());
+  out.resize(begin + trimmed.size());
+  out.erase(0, begin);
+  target.swap(out);
 }
 
 std::u16string headingLine(View content, std::size_t level) {
@@ -366,53 +384,37 @@ std::u16string headingLine(View content, std::size_t level) {
 }  // namespace
 
 std::u16string htmlToMarkdown(std::u16string_view html, bool topLevel) {
-  std::u16string text = replaceElements(html, ElementFinder(html, {u"table"}),
-                                        [&](std::u16string& out, const ElementFinder::Element& table) {
-                                          out += tableToMarkdown(table.content(html));
-                                        });
-  {
-    const View source = text;
-    text = replaceElements(source, ElementFinder(source, {u"h1", u"h2", u"h3", u"h4", u"h5", u"h6"}),
-                           [&](std::u16string& out, const ElementFinder::Element& heading) {
-                             out += headingLine(heading.content(source), heading.name + 1);
-                           });
-  }
-  {
-    const View source = text;
-    text = replaceElements(source, ElementFinder(source, {u"ul", u"ol"}),
-                           [&](std::u16string& out, const ElementFinder::Element& list) { listToMarkdown(out, source, list); });
-  }
-  {
-    const View source = text;
-    text = replaceElements(source, ElementFinder(source, {u"li"}), [&](std::u16string& out, const ElementFinder::Element& item) {
-      out += u"\n- ";
-      out.append(item.content(source));
-    });
-  }
-  text = listTagsToBreaks(text);
-  text = mergeAdjacentSpans(text);
-  {
-    const View source = text;
-    text = replaceElements(source, ElementFinder(source, {u"strong", u"b"}, true),
-                           [&](std::u16string& out, const ElementFinder::Element& span) {
-                             out += u"**";
-                             out.append(span.content(source));
-                             out += u"**";
-                           });
-  }
-  {
-    const View source = text;
-    text = replaceElements(source, ElementFinder(source, {u"em", u"i"}, true),
-                           [&](std::u16string& out, const ElementFinder::Element& span) {
-                             out += u"_";
-                             out.append(span.content(source));
-                             out += u"_";
-                           });
-  }
-  text = stripTags(text);
-  if (topLevel) text = decodeEntities(text);
-  text = dropEmptyBold(text);
-  return collapseBlankLines(text);
+  std::u16string text(html);
+  replaceElements(text, ElementFinder(text, {u"table"}), [](std::u16string& out, View source, const auto& table) {
+    out += tableToMarkdown(table.content(source));
+  });
+  replaceElements(text, ElementFinder(text, {u"h1", u"h2", u"h3", u"h4", u"h5", u"h6"}),
+                  [](std::u16string& out, View source, const auto& heading) {
+                    out += headingLine(heading.content(source), heading.name + 1);
+                  });
+  replaceElements(text, ElementFinder(text, {u"ul", u"ol"}),
+                  [](std::u16string& out, View source, const auto& list) { listToMarkdown(out, source, list); });
+  replaceElements(text, ElementFinder(text, {u"li"}), [](std::u16string& out, View source, const auto& item) {
+    out += u"\n- ";
+    out.append(item.content(source));
+  });
+  listTagsToBreaks(text);
+  mergeAdjacentSpans(text);
+  replaceElements(text, ElementFinder(text, {u"strong", u"b"}, true), [](std::u16string& out, View source, const auto& span) {
+    out += u"**";
+    out.append(span.content(source));
+    out += u"**";
+  });
+  replaceElements(text, ElementFinder(text, {u"em", u"i"}, true), [](std::u16string& out, View source, const auto& span) {
+    out += u"_";
+    out.append(span.content(source));
+    out += u"_";
+  });
+  stripTags(text);
+  if (topLevel && text.find(u'&') != std::u16string::npos) text = decodeEntities(text);
+  dropEmptyBold(text);
+  collapseBlankLines(text);
+  return text;
 }
 
 }  // namespace tarvela
