@@ -44,7 +44,7 @@ std::u16string replaceNumberMarkers(std::u16string_view html, const docx::Marker
 
 std::u16string docxToMarkdown(std::string_view bytes) {
   using namespace docx;
-  std::u16string html;
+  std::string html;
   MarkerTable markers;
   {
     std::optional<std::string> documentXml;
@@ -61,9 +61,12 @@ std::u16string docxToMarkdown(std::string_view bytes) {
     const Styles styles = stylesXml ? Styles::read(parseXmlPart(std::move(*stylesXml))->document) : Styles();
     const auto document = parseXmlPart(std::move(*documentXml));
     markers = injectNumberMarkers(document->document, numbering, randomUuid());
-    html = fromUtf8(documentToHtml(document->document, styles, numbering));
+    html = documentToHtml(document->document, styles, numbering);
   }  // the parsed parts are released before the text is rewritten
-  return htmlToMarkdown(replaceNumberMarkers(html, markers));
+  std::u16string text = fromUtf8(html);
+  std::string().swap(html);
+  if (!markers.empty()) text = replaceNumberMarkers(text, markers);
+  return htmlToMarkdownOwned(std::move(text));
 }
 
 }  // namespace tarvela

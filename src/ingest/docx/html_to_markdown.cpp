@@ -384,7 +384,11 @@ std::u16string headingLine(View content, std::size_t level) {
 }  // namespace
 
 std::u16string htmlToMarkdown(std::u16string_view html, bool topLevel) {
-  std::u16string text(html);
+  return htmlToMarkdownOwned(std::u16string(html), topLevel);
+}
+
+std::u16string htmlToMarkdownOwned(std::u16string html, bool topLevel) {
+  std::u16string text = std::move(html);
   replaceElements(text, ElementFinder(text, {u"table"}), [](std::u16string& out, View source, const auto& table) {
     out += tableToMarkdown(table.content(source));
   });

@@ -28,4 +28,7 @@ namespace tarvela {
 
 std::u16string htmlToMarkdown(std::u16string_view html, bool topLevel = true);
 
+// The same, rewriting the caller's HTML in place of a copy (for whole documents).
+std::u16string htmlToMarkdownOwned(std::u16string html, bool topLevel = true);
+
 }  // namespace tarvela
