@@ -241,6 +241,7 @@ std::vector<Regex::Match> Regex::findAll(std::u16string_view subject) const {
 std::u16string Regex::replaceAll(std::u16string_view subject,
                                  const std::function<std::u16string(const Match&)>& replacement) const {
   std::u16string out;
+  out.reserve(subject.size());
   size_t last = 0;
   forEach(subject, [&](const Match& m) {
     out.append(subject.substr(last, m.start - last));

@@ -49,15 +49,25 @@ std::vector<std::u16string> removeDuplicates(const std::vector<std::u16string_vi
   for (std::u16string_view p : unique) {
     std::vector<std::u16string_view> lines = splitLines(p);
     std::vector<std::u16string> plains(lines.size());
+    std::vector<bool> computed(lines.size(), false);
+    auto plainAt = [&](size_t i) -> const std::u16string& {
+      if (!computed[i]) {
+        plains[i] = plainForm(lines[i]);
+        computed[i] = true;
+      }
+      return plains[i];
+    };
     std::vector<bool> duplicate(lines.size(), false);
     bool anyDuplicate = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-      plains[i] = plainForm(lines[i]);
-      if (plains[i].size() < kMinLongLine) continue;
-      if (seenLines.contains(plains[i])) {
+      // Lower-casing at most doubles a length, so a line this short is never long.
+      if (trimView(lines[i]).size() * 2 < kMinLongLine) continue;
+      const std::u16string& plain = plainAt(i);
+      if (plain.size() < kMinLongLine) continue;
+      if (seenLines.contains(plain)) {
         duplicate[i] = anyDuplicate = true;
       } else {
-        seenLines.insert(plains[i]);
+        seenLines.insert(plain);
       }
     }
     if (!anyDuplicate) {
@@ -72,8 +82,8 @@ std::vector<std::u16string> removeDuplicates(const std::vector<std::u16string_vi
       }
       size_t b = a;
       while (b < lines.size() && duplicate[b]) ++b;
-      bool removable = !startsWithSmallLetter(trimView(lines[a])) && !(a > 0 && continues(lines[a - 1], plains[a - 1])) &&
-                       !continues(lines[b - 1], plains[b - 1]) &&
+      bool removable = !startsWithSmallLetter(trimView(lines[a])) && !(a > 0 && continues(lines[a - 1], plainAt(a - 1))) &&
+                       !continues(lines[b - 1], plainAt(b - 1)) &&
                        !(b < lines.size() && startsWithSmallLetter(trimView(lines[b])));
       for (size_t i = a; removable && i < b; ++i) {
         if (hasAsciiDigit(lines[i]) && amountWords().test(lines[i])) removable = false;

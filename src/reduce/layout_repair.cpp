@@ -44,11 +44,13 @@ std::u16string joinHyphenatedBreaks(std::u16string_view text, int& joins) {
 std::u16string normaliseSpaces(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (!isHorizontalSpace(text[i])) {
-      out += text[i++];
-      continue;
-    }
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t run = i;
+    while (run < text.size() && !isHorizontalSpace(text[run])) ++run;
+    out.append(text.substr(i, run - i));
+    if (run == text.size()) break;
+    i = run;
     while (i < text.size() && isHorizontalSpace(text[i])) ++i;
     bool beforeBreak = i < text.size() && text[i] == '\n';
     bool afterBreak = !out.empty() && out.back() == '\n';

@@ -29,23 +29,22 @@ std::u16string joinPages(const std::vector<std::u16string>& pages) {
 // The lines of a page, with CR LF and lone CR read as LF.
 PageLines pageLines(std::u16string_view page) {
   PageLines lines;
-  std::u16string line;
-  for (size_t i = 0; i < page.size(); ++i) {
-    char16_t c = page[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < page.size() && page[i + 1] == '\n') ++i;
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line += c;
-    }
+  size_t start = 0;
+  for (size_t i = page.find_first_of(u"\r\n"); i != std::u16string_view::npos; i = page.find_first_of(u"\r\n", start)) {
+    lines.emplace_back(page.substr(start, i - start));
+    start = i + (page[i] == '\r' && i + 1 < page.size() && page[i + 1] == '\n' ? 2 : 1);
   }
-  lines.push_back(std::move(line));
+  lines.emplace_back(page.substr(start));
   return lines;
 }
 
 std::u16string joinLines(const std::vector<PageLines>& pages) {
+  size_t size = 0;
+  for (const PageLines& page : pages) {
+    for (const std::u16string& line : page) size += line.size() + 2;
+  }
   std::u16string text;
+  text.reserve(size);
   for (size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) text += u"\n\n";
     for (size_t i = 0; i < pages[p].size(); ++i) {
@@ -91,25 +90,31 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
   text = reduce::unwrapLines(text);
   text = reduce::collapseBlankLines(text);
 
+  // Paragraphs (after the Lean removal of duplicates), blank ones dropped.
   std::u16string candidate;
   {
     std::vector<std::u16string_view> pieces = reduce::splitAtBlankLines(text);
-    std::vector<std::u16string> kept;
+    std::vector<std::u16string> unique;
     if (lean) {
-      kept = reduce::removeDuplicates(pieces, result.stats, result.removed);
-    } else {
-      kept.assign(pieces.begin(), pieces.end());
+      unique = reduce::removeDuplicates(pieces, result.stats, result.removed);
+      pieces.assign(unique.begin(), unique.end());
     }
-    text.clear();
-    text.shrink_to_fit();
-    for (const std::u16string& p : kept) {
+    candidate.reserve(text.size());
+    for (std::u16string_view p : pieces) {
       if (reduce::trimView(p).empty()) continue;
       if (!candidate.empty()) candidate += u"\n\n";
       candidate += p;
     }
   }
+  text.clear();
+  text.shrink_to_fit();
   candidate = reduce::compactTables(candidate);
-  candidate = std::u16string(reduce::trimView(candidate)) + u"\n";
+  const std::u16string_view trimmed = reduce::trimView(candidate);
+  const size_t lead = static_cast<size_t>(trimmed.data() - candidate.data());
+  const size_t length = trimmed.size();
+  candidate.erase(0, lead);
+  candidate.resize(length);
+  candidate += u'\n';
 
   TokenCounter counter = createTokenCounter();
   reduce::CountedText counted = reduce::linkReferences(std::move(candidate), counter);

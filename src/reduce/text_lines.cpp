@@ -5,24 +5,14 @@
 namespace tarvela::reduce {
 namespace {
 
-// Lower-cases a text, without calling into ICU for pure ASCII (most lines).
-std::u16string lowerCase(std::u16string text) {
-  bool ascii = true;
-  for (char16_t& c : text) {
-    if (c >= 0x80) {
-      ascii = false;
-      break;
-    }
-    if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c + ('a' - 'A'));
-  }
-  return ascii ? text : unicode::toLower(text);
-}
-
-// Trimmed text with every white-space run collapsed to one space.
-std::u16string collapsed(std::u16string_view line, bool digitsToHash) {
+// The trimmed text with every white-space run collapsed to one space (and, for
+// the key form, every run of ASCII digits to "#"), lower-cased. Pure ASCII
+// lines, the great majority, are lowered here without calling into ICU.
+std::u16string collapsedLower(std::u16string_view line, bool digitsToHash) {
   std::u16string_view t = trimView(line);
   std::u16string out;
   out.reserve(t.size());
+  bool ascii = true;
   for (size_t i = 0; i < t.size();) {
     char16_t c = t[i];
     if (isSpaceUnit(c)) {
@@ -32,11 +22,13 @@ std::u16string collapsed(std::u16string_view line, bool digitsToHash) {
       while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
       out += u'#';
     } else {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c + ('a' - 'A'));
+      if (c >= 0x80) ascii = false;
       out += c;
       ++i;
     }
   }
-  return out;
+  return ascii ? out : unicode::toLower(out);
 }
 
 }  // namespace
@@ -58,9 +50,9 @@ std::u16string_view trimEndView(std::u16string_view text) noexcept {
   return text.substr(0, e);
 }
 
-std::u16string plainForm(std::u16string_view line) { return lowerCase(collapsed(line, false)); }
+std::u16string plainForm(std::u16string_view line) { return collapsedLower(line, false); }
 
-std::u16string keyForm(std::u16string_view line) { return lowerCase(collapsed(line, true)); }
+std::u16string keyForm(std::u16string_view line) { return collapsedLower(line, true); }
 
 bool startsWithSmallLetter(std::u16string_view text) noexcept {
   if (text.empty()) return false;
