@@ -7,7 +7,6 @@
 namespace tarvela::limits {
 
 inline constexpr size_t kMaxInputBytes = 157'286'400;     // 150 MiB, "bytes"
-inline constexpr int kMaxPdfPages = 1'000;                // "pages"
 inline constexpr double kMaxUnpackedBytes = 314'572'800;  // 300 MiB of DOCX entries, "zip"
 inline constexpr size_t kMaxTextLength = 20'000'000;      // UTF-16 code units of all pages, "text"
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "ingest/docx/word_xml.h"
@@ -61,7 +62,7 @@ enum class BlockTag { Paragraph, Heading, ListItem };
 struct ListEntry {
   int level;
   bool ordered;
-  std::string numId;
+  std::string counter;  // the numbering count it belongs to (Numbering::counterKey)
   bool operator==(const ListEntry&) const = default;
 };
 
@@ -181,10 +182,10 @@ class HtmlBuilder {
 
   // Opens the item of a list paragraph, closing deeper lists, continuing the
   // list of its level or nesting a new one inside the open item.
-  void openListItem(Frame& owner, const ListEntry& entry) {
+  void openListItem(Frame& owner, const ListEntry& entry, bool restart) {
     while (!owner.lists.empty() && owner.lists.back().level > entry.level) closeList(owner);
     if (!owner.lists.empty() && owner.lists.back().level == entry.level) {
-      if (owner.lists.back() == entry) {
+      if (owner.lists.back() == entry && !restart) {
         html_ += "</li><li>";
         return;
       }
@@ -230,6 +231,7 @@ class HtmlBuilder {
     }
     frame.headingLevel = styles_.headingLevel(styleId);
     std::optional<ListEntry> listEntry;
+    bool restartsList = false;
     if (frame.headingLevel > 0) {
       frame.tag = BlockTag::Heading;
     } else {
@@ -241,7 +243,10 @@ class HtmlBuilder {
       if (numId) {
         if (const auto format = listFormat(*numId, level)) {
           frame.tag = BlockTag::ListItem;
-          listEntry = ListEntry{parseSmallInt(level, 0, 0, kMaxListLevel), *format != "bullet", *numId};
+          const Numbering::Lookup lookup = numbering_.lookup(*numId, level);
+          listEntry = ListEntry{parseSmallInt(level, 0, 0, kMaxListLevel), *format != "bullet",
+                                numbering_.counterKey(lookup, *numId)};
+          restartsList = Numbering::restartsLevel(lookup) && restartedInstances_.insert(*numId).second;
         }
       }
     }
@@ -250,7 +255,7 @@ class HtmlBuilder {
     frame.rollbackSize = html_.size();
     frame.rollbackLists = owner.lists;
     if (listEntry) {
-      openListItem(owner, *listEntry);
+      openListItem(owner, *listEntry, restartsList);
     } else {
       closeLists(owner);
       frame.openPos = html_.size();
@@ -440,6 +445,7 @@ class HtmlBuilder {
   const Numbering& numbering_;
   std::vector<Frame> frames_;
   std::size_t container_ = 0;  // index of the innermost container or cell frame
+  std::unordered_set<std::string> restartedInstances_;  // instances whose restart is done
   std::string html_;
 };
 

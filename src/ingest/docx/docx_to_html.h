@@ -4,7 +4,8 @@
 //   - headings h1–h6 for paragraphs in heading styles, p for other paragraphs;
 //   - numbered and bulleted paragraphs as items (li) of ol and ul lists, a
 //     deeper level nested inside the item before it; a list ends at any
-//     other paragraph, and another numbering instance starts a new list;
+//     other paragraph, and another numbering count, or an instance that
+//     restarts the count, starts a new list;
 //   - tables as table/tr/td, with th for the cells of header rows (a cell
 //     spanning several grid columns is followed by empty cells so columns stay
 //     aligned); tables inside cells are nested;

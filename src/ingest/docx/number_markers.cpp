@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 
 #include "core/failure.h"
 #include "core/utf.h"
@@ -95,8 +96,9 @@ class MarkerInjector {
     std::optional<long long> start;
     if (lookup.levelOverride != nullptr) start = leadingNumber(lookup.levelOverride->startOverride);
     if (!start) start = leadingNumber(lookup.definition->start);
-    const long long first = start.value_or(1);
-    const auto [counter, fresh] = counters_.try_emplace(numId, first);
+    const bool restart = Numbering::restartsLevel(lookup) && startedInstances_.insert(numId).second;
+    const auto [counter, fresh] = counters_.try_emplace(numbering_.counterKey(lookup, numId), start.value_or(1));
+    if (restart) counter->second = start.value_or(1);
     const long long current = counter->second;
     counter->second = current + 1;
 
@@ -110,7 +112,8 @@ class MarkerInjector {
 
   const Numbering& numbering_;
   std::string_view uuid_;
-  std::unordered_map<std::string, long long> counters_;
+  std::unordered_map<std::string, long long> counters_;     // by counter key
+  std::unordered_set<std::string> startedInstances_;       // instances whose restart is done
 };
 
 }  // namespace

@@ -113,4 +113,15 @@ Numbering::Lookup Numbering::lookup(const std::string& numId, const std::string&
   return result;
 }
 
+std::string Numbering::counterKey(const Lookup& lookup, const std::string& numId) const {
+  if (lookup.instance != nullptr && abstractNumbering(lookup.instance->abstractNumId) != nullptr) {
+    return "abstract:" + lookup.instance->abstractNumId;
+  }
+  return "num:" + numId;
+}
+
+bool Numbering::restartsLevel(const Lookup& lookup) {
+  return lookup.levelOverride != nullptr && (lookup.levelOverride->level || !lookup.levelOverride->startOverride.empty());
+}
+
 }  // namespace tarvela::docx

@@ -61,6 +61,17 @@ class Numbering {
   };
   Lookup lookup(const std::string& numId, const std::string& level) const;
 
+  // The count a numbered paragraph belongs to. Word counts per abstract
+  // definition: instances sharing one continue each other (producers write a
+  // list's first item under an instance that restarts it and the rest under
+  // another), and an instance that overrides the level restarts the count
+  // where it is first used. An instance without an abstract definition
+  // counts alone.
+  std::string counterKey(const Lookup& lookup, const std::string& numId) const;
+  // True when the instance's override of the level sets a start (its own
+  // w:startOverride or w:lvl).
+  static bool restartsLevel(const Lookup& lookup);
+
   bool empty() const { return instances_.empty(); }
 
  private:

@@ -5,7 +5,8 @@
 // those threads compete with each other and make recognition several times
 // slower. The OpenMP runtime reads its limit only from the environment, once,
 // when the program is loaded, so the program sets OMP_THREAD_LIMIT=1 and
-// restarts itself before doing anything else.
+// restarts itself before doing anything else (on Linux, where the
+// system engine is built with OpenMP; elsewhere this does nothing).
 //
 // Thread-safety: call first thing in main(), before any thread starts.
 #pragma once

@@ -115,7 +115,9 @@ std::vector<TextFragment> PdfDocument::pageFragments(int index) const {
       fz_point origin = fz_transform_point(line->first_char->origin, toPageSpace);
       TextFragment fragment{origin.x, origin.y, {}};
       for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
-        if (ch->c >= 0) appendCodePoint(fragment.str, static_cast<char32_t>(ch->c));
+        // A broken character map may name values that are no character.
+        bool valid = ch->c >= 0 && ch->c <= 0x10FFFF && (ch->c < 0xD800 || ch->c > 0xDFFF);
+        appendCodePoint(fragment.str, valid ? static_cast<char32_t>(ch->c) : U'\uFFFD');
       }
       fragments.push_back(std::move(fragment));
     }
