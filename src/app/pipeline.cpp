@@ -13,6 +13,15 @@ namespace {
 
 constexpr size_t kCharactersPerPage = 3'000;
 
+bool isBlankText(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!unicode::isWhiteSpace(text[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::u16string joinPages(const std::vector<std::u16string>& pages) {
   size_t total = 0;
   for (const auto& p : pages) total += p.size() + 2;
@@ -25,20 +34,20 @@ std::u16string joinPages(const std::vector<std::u16string>& pages) {
   return joined;
 }
 
-bool isBlankText(std::u16string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!unicode::isWhiteSpace(text[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool isBlankInput(std::string_view bytes) noexcept {
   for (char c : bytes) {
     if (static_cast<unsigned char>(c) > 32) return false;
   }
   return true;
+}
+
+std::vector<int> unprocessedPages(const IngestedDocument& document) {
+  std::vector<int> numbers;
+  if (document.kind != "pdf") return numbers;
+  for (size_t i = 0; i < document.pages.size(); ++i) {
+    if (isThinPage(document.pages[i])) numbers.push_back(static_cast<int>(i) + 1);
+  }
+  return numbers;
 }
 
 std::u16string pastedTextFileName(Language language) {
@@ -69,7 +78,10 @@ DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::st
     ReductionOptions reduction;
     reduction.mode = reductionModeFromName(options.mode).value_or(ReductionMode::snella);
     reduction.ocrNoise = pdf;
-    job.markdown = reduceDocument(pages, reduction).markdown;
+    ReductionResult reduced = reduceDocument(pages, reduction);
+    job.markdown = std::move(reduced.markdown);
+    job.reductionStats = reduced.stats;
+    job.removed = std::move(reduced.removed);
   } else {
     job.markdown = job.rawText;
   }
@@ -78,13 +90,9 @@ DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::st
   }
 
   job.recognitionOptions.dictionary = options.dictionary;
-  job.spans = detect::recognize(job.markdown, job.recognitionOptions);
+  if (options.detect) job.spans = detect::recognize(job.markdown, job.recognitionOptions);
 
-  if (pdf) {
-    for (size_t i = 0; i < pages.size(); ++i) {
-      if (isThinPage(pages[i])) job.unprocessedPages.push_back(static_cast<int>(i) + 1);
-    }
-  }
+  if (pdf) job.unprocessedPages = unprocessedPages({job.kind, pages});
   return job;
 }
 

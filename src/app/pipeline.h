@@ -17,6 +17,8 @@
 #include "core/language.h"
 #include "detect/options.h"
 #include "detect/span.h"
+#include "ingest/ingested_document.h"
+#include "reduce/reduce_document.h"
 
 namespace tarvela {
 
@@ -32,6 +34,8 @@ struct AnalysisOptions {
   std::function<void(int)> checkPageCount;
   PdfReader* pdfReader = nullptr;    // required for PDF input
   OcrSession* ocrSession = nullptr;  // optional: without it scanned pages stay unread
+  // False skips detection (callers that only reduce, such as `tarvela-cli reduce`).
+  bool detect = true;
 };
 
 // The central record of one loaded document.
@@ -43,6 +47,8 @@ struct DocumentJob {
   int pageCount = 1;       // PDF pages, or ceil(rawText length / 3,000), at least 1
   std::u16string markdown;  // the text after reduction and question filter
   bool reductionApplied = true;
+  ReductionStats reductionStats;       // what reduction did (zero when it was off)
+  std::vector<std::u16string> removed;  // what reduction removed, in removal order
   detect::SpanList spans;  // detection on `markdown`
   detect::RecognitionOptions recognitionOptions;
   std::vector<int> unprocessedPages;  // PDF: 1-based pages still thin after OCR
@@ -54,6 +60,13 @@ bool isBlankInput(std::string_view bytes) noexcept;
 DocumentJob analyseFile(std::u16string_view fileName, std::string bytes, const AnalysisOptions& options);
 DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::string kind,
                         const std::vector<std::u16string>& pages, const AnalysisOptions& options);
+
+// The pages joined with one blank line: the raw text of a document.
+std::u16string joinPages(const std::vector<std::u16string>& pages);
+
+// The 1-based numbers of the pages of a PDF that are still thin (fewer than
+// 25 non-white-space characters) after OCR; empty for other kinds.
+std::vector<int> unprocessedPages(const IngestedDocument& document);
 
 // The file name of pasted text in the interface language.
 std::u16string pastedTextFileName(Language language);

@@ -1,12 +1,12 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "core/failure.h"
+#include "ingest/input_limits.h"
 
 namespace tarvela::cli {
 
@@ -62,14 +62,27 @@ bool parseOptions(const std::vector<std::string>& args, const std::vector<std::s
 }
 
 std::string readFileBytes(const std::string& path) {
+  // The size limit is checked before the file is read.
   if (path == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char buffer[1 << 16];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+      bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
+      if (bytes.size() > limits::kMaxInputBytes) throw Failure::inputTooLarge("bytes");
+    }
+    return bytes;
   }
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw Failure::message("Non è un file: " + path);
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) throw Failure::message("File non trovato o non leggibile: " + path);
+  if (size > limits::kMaxInputBytes) throw Failure::inputTooLarge("bytes");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure::message("File non trovato o non leggibile: " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return std::move(s).str();
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 void writeOutput(const std::string& path, const std::string& bytes) {
@@ -84,6 +97,12 @@ void writeOutput(const std::string& path, const std::string& bytes) {
 }
 
 int reportFailure(const std::exception& error, const Context& context) {
+  const auto* failure = dynamic_cast<const Failure*>(&error);
+  if (failure && failure->kind() == FailureKind::OcrCancelled) {
+    // As on the desktop, a cancelled recognition is reported by its controller.
+    std::cerr << (context.language == Language::en ? "Recognition cancelled." : "Riconoscimento annullato.") << "\n";
+    return 1;
+  }
   std::cerr << errorMessage(error, context.language) << "\n";
   return 1;
 }

@@ -52,7 +52,8 @@ struct Options {
 bool parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueFlags,
                   const std::vector<std::string>& switchFlags, Options& out);
 
-// Reads a whole file ("-" = standard input); throws Failure when it cannot.
+// Reads a whole file ("-" = standard input); throws Failure when it cannot, and
+// InputTooLarge ("bytes") for a file over 150 MiB, before reading it.
 std::string readFileBytes(const std::string& path);
 // Writes bytes to a file, or to standard output when path is empty.
 void writeOutput(const std::string& path, const std::string& bytes);

@@ -1,0 +1,72 @@
+#include "cli/document_loading.h"
+
+#include <iostream>
+
+#include "cli/interrupt.h"
+#include "core/utf.h"
+#include "ingest/extract_document.h"
+#include "ingest/pdf/pdf_reader.h"
+#include "ingest/ocr/ocr_session.h"
+
+namespace tarvela::cli {
+namespace {
+
+// OCR progress on stderr, redrawn in place: "Page 3 of 10".
+class ProgressBar {
+ public:
+  ProgressBar(bool enabled, Language language) : enabled_(enabled), language_(language) {}
+  ~ProgressBar() {
+    if (shown_) std::cerr << "\r\033[K" << std::flush;
+  }
+  void show(int done, int total) {
+    if (!enabled_ || total <= 0) return;
+    constexpr int kWidth = 24;
+    const int filled = done * kWidth / total;
+    std::cerr << "\r\033[K[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] "
+              << (language_ == Language::en ? "Page " : "Pagina ") << std::min(done + 1, total)
+              << (language_ == Language::en ? " of " : " di ") << total << std::flush;
+    shown_ = true;
+  }
+
+ private:
+  bool enabled_;
+  Language language_;
+  bool shown_ = false;
+};
+
+// Everything a PDF needs while it is read: the reader, an OCR session bound
+// to Ctrl-C, and the progress bar.
+struct PdfSupport {
+  explicit PdfSupport(const Context& context)
+      : bar(context.stderrIsTerminal, context.language),
+        session(interrupt.token(), [this](int pages, int) { bar.show(0, pages); },
+                [this](int done, int pages) { bar.show(done, pages); }) {}
+  InterruptGuard interrupt;
+  ProgressBar bar;
+  PdfReader reader;
+  OcrSession session;
+};
+
+}  // namespace
+
+std::u16string fileNameOf(const std::string& path) {
+  if (path == "-") return u"stdin.txt";
+  size_t slash = path.find_last_of('/');
+  return fromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+IngestedDocument ingestFile(const std::string& path, const Context& context) {
+  std::string bytes = readFileBytes(path);
+  PdfSupport pdf(context);
+  return extractDocument(fileNameOf(path), bytes, &pdf.reader, &pdf.session);
+}
+
+DocumentJob analysePath(const std::string& path, AnalysisOptions options, const Context& context) {
+  std::string bytes = readFileBytes(path);
+  PdfSupport pdf(context);
+  options.pdfReader = &pdf.reader;
+  options.ocrSession = &pdf.session;
+  return analyseFile(fileNameOf(path), std::move(bytes), options);
+}
+
+}  // namespace tarvela::cli

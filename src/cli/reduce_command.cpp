@@ -1,0 +1,164 @@
+// tarvela-cli reduce: the pipeline as far as reduction, then the output.
+//
+//   reduce [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce]
+//          [--format md|txt] [--split N [-d DIR]] [-o OUT] [--json] FILE
+//
+// The rendered document goes to stdout (or OUT); with --split N it is cut into
+// parts of at most N tokens (Claude family) and, with -d, each part is written
+// to DIR under its produced file name. Token figures go to stderr; --json
+// prints the reduction counters, what was removed and the token figures as
+// JSON on stdout instead of the document (which then needs -o or -d).
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/pipeline.h"
+#include "cli/command.h"
+#include "cli/document_loading.h"
+#include "core/failure.h"
+#include "core/unicode.h"
+#include "core/utf.h"
+#include "output/file_names.h"
+#include "output/output_formats.h"
+#include "output/render_output.h"
+#include "reduce/split_by_tokens.h"
+#include "reduce/tokens/token_costs.h"
+
+namespace tarvela::cli {
+namespace {
+
+bool isBlank(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (!unicode::isWhiteSpace(c)) return false;
+  }
+  return true;
+}
+
+std::string noTextMessage(const DocumentJob& job, Language language) {
+  if (job.kind == "pdf") {
+    return language == Language::en
+               ? "Even after text recognition (OCR) we found no readable words: the image may be too blurry or empty."
+               : "Anche dopo il riconoscimento del testo (OCR) non abbiamo trovato parole leggibili: l'immagine è "
+                 "forse troppo sfocata o vuota.";
+  }
+  return language == Language::en ? "There is no readable text in the file." : "Nel file non c'è testo da leggere.";
+}
+
+std::string formatPct(double pct) {
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(1) << pct;
+  return s.str();
+}
+
+const TokenCost& costOf(const std::vector<TokenCost>& costs, const std::string& model) {
+  for (const auto& c : costs) {
+    if (c.model == model) return c;
+  }
+  return costs.front();
+}
+
+int runReduce(const std::vector<std::string>& args, const Context& context) {
+  Options options;
+  if (!parseOptions(args, {"--mode", "--question", "--format", "--split", "-o", "-d"}, {"--no-reduce", "--json"},
+                    options)) {
+    return 2;
+  }
+  if (options.positional.size() != 1) return usageError("reduce takes one FILE");
+  const std::string mode = options.value("--mode", "snella");
+  if (mode != "snella" && mode != "fedele" && mode != "domanda") return usageError("--mode takes snella, fedele or domanda");
+  const std::string format = options.value("--format", "md");
+  if (format != "md" && format != "txt") return usageError("--format takes md or txt");
+  const std::u16string question = fromUtf8(options.value("--question"));
+  if (mode == "domanda" && isBlank(question)) return usageError("--mode domanda needs --question TEXT");
+  double splitLimit = 0;
+  if (options.has("--split")) {
+    try {
+      splitLimit = std::stod(options.value("--split"));
+    } catch (const std::exception&) {
+      return usageError("--split takes a number of tokens");
+    }
+  }
+  const bool json = options.has("--json");
+  const std::string outPath = options.value("-o"), outDir = options.value("-d");
+  if (json && outPath.empty() && outDir.empty()) return usageError("--json prints the figures: give -o or -d for the document");
+
+  const std::string& path = options.positional[0];
+  AnalysisOptions analysis;
+  analysis.reduce = !options.has("--no-reduce");
+  analysis.mode = mode == "fedele" ? "fedele" : "snella";
+  if (mode == "domanda") analysis.question = question;
+  analysis.detect = false;
+  if (isBlankInput(readFileBytes(path))) throw Failure::message(noTextMessage({}, context.language));
+  DocumentJob job = analysePath(path, analysis, context);
+  if (isBlank(job.markdown)) throw Failure::message(noTextMessage(job, context.language));
+
+  const std::vector<TokenCost> costs = tokenCosts(job.rawText, job.markdown);
+  std::vector<std::u16string> parts{job.markdown};
+  if (splitLimit > 0) parts = splitByTokens(job.markdown, splitLimit, TokenFamily::claude);
+
+  const Language lang = context.language;
+  const std::u16string base = baseName(job.fileName);
+  std::vector<std::string> written;
+  std::string joined;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    RenderedOutput rendered = renderOutput(parts[i], format, base);
+    if (!outDir.empty()) {
+      const std::u16string name = preparedFileName(base, outputFormat(format).extension, static_cast<int>(i) + 1,
+                                                   static_cast<int>(parts.size()), lang);
+      const std::string file = (std::filesystem::path(outDir) / toUtf8(name)).string();
+      writeOutput(file, rendered.bytes);
+      written.push_back(file);
+    } else {
+      joined += rendered.bytes;
+    }
+  }
+  if (outDir.empty() && (!json || !outPath.empty())) writeOutput(outPath, joined);
+
+  const TokenCost& openai = costOf(costs, "gpt-generic");
+  const TokenCost& claude = costOf(costs, "claude-sonnet-5");
+  if (json) {
+    nlohmann::ordered_json out;
+    out["file"] = toUtf8(job.fileName);
+    out["kind"] = job.kind;
+    out["pageCount"] = job.pageCount;
+    out["mode"] = !analysis.reduce ? "none" : mode;
+    const ReductionStats& s = job.reductionStats;
+    out["stats"] = {{"removedHeaderFooterLines", s.removedHeaderFooterLines},
+                    {"removedDuplicateParagraphs", s.removedDuplicateParagraphs},
+                    {"removedPageNumbers", s.removedPageNumbers},
+                    {"joinedHyphenations", s.joinedHyphenations},
+                    {"removedNoiseLines", s.removedNoiseLines}};
+    out["removed"] = nlohmann::json::array();
+    for (const auto& r : job.removed) out["removed"].push_back(toUtf8(r));
+    out["tokens"] = {{"openai", {{"before", openai.before}, {"after", openai.after}, {"savedPct", openai.savedPct}}},
+                     {"claude", {{"before", claude.before}, {"after", claude.after}, {"savedPct", claude.savedPct}}}};
+    out["parts"] = parts.size();
+    if (!written.empty()) out["files"] = written;
+    out["unprocessedPages"] = job.unprocessedPages;
+    std::cout << out.dump(2) << "\n";
+  }
+  const bool en = lang == Language::en;
+  std::cerr << (en ? "Tokens before: " : "Token prima: ") << openai.before << " (Claude " << claude.before << ")"
+            << (en ? " · after: " : " · dopo: ") << openai.after << " (Claude " << claude.after << ")"
+            << " · savedPct " << formatPct(claude.savedPct) << "%";
+  if (parts.size() > 1) std::cerr << (en ? " · parts: " : " · parti: ") << parts.size();
+  std::cerr << "\n";
+  if (!job.unprocessedPages.empty()) {
+    std::cerr << (en ? "Pages without readable text:" : "Pagine senza testo leggibile:");
+    for (int p : job.unprocessedPages) std::cerr << " " << p;
+    std::cerr << "\n";
+  }
+  return 0;
+}
+
+const CommandRegistration registration{
+    "reduce",
+    "reduce [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce] [--format md|txt] [--split N [-d DIR]] "
+    "[-o OUT] [--json] FILE",
+    runReduce};
+
+}  // namespace
+}  // namespace tarvela::cli
