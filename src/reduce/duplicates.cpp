@@ -24,8 +24,9 @@ bool continues(std::u16string_view line, const std::u16string& plain) {
 
 }  // namespace
 
-std::vector<std::u16string> removeDuplicates(const std::vector<std::u16string_view>& paragraphs,
-                                             ReductionStats& stats, std::vector<std::u16string>& removed) {
+std::vector<std::u16string_view> removeDuplicates(const std::vector<std::u16string_view>& paragraphs,
+                                                  ReductionStats& stats, std::vector<std::u16string>& removed,
+                                                  std::deque<std::u16string>& rebuilt) {
   // Whole paragraphs.
   std::vector<std::u16string_view> unique;
   unique.reserve(paragraphs.size());
@@ -43,7 +44,7 @@ std::vector<std::u16string> removeDuplicates(const std::vector<std::u16string_vi
   }
 
   // Runs of long lines seen before.
-  std::vector<std::u16string> result;
+  std::vector<std::u16string_view> result;
   result.reserve(unique.size());
   std::unordered_set<std::u16string> seenLines;
   for (std::u16string_view p : unique) {
@@ -71,7 +72,7 @@ std::vector<std::u16string> removeDuplicates(const std::vector<std::u16string_vi
       }
     }
     if (!anyDuplicate) {
-      result.emplace_back(p);
+      result.push_back(p);
       continue;
     }
     std::vector<bool> drop(lines.size(), false);
@@ -106,7 +107,7 @@ std::vector<std::u16string> removeDuplicates(const std::vector<std::u16string_vi
       kept.append(lines[i]);
       first = false;
     }
-    result.push_back(std::move(kept));
+    result.push_back(rebuilt.emplace_back(std::move(kept)));
   }
   return result;
 }

@@ -10,6 +10,7 @@
 // Thread-safety: pure. Linear in the text (hash sets of plain forms).
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,12 @@
 
 namespace tarvela::reduce {
 
-// Returns the paragraphs left after both removals, in order. Removed
-// paragraphs and lines are counted in `stats.removedDuplicateParagraphs` and
-// appended, trimmed, to `removed`.
-std::vector<std::u16string> removeDuplicates(const std::vector<std::u16string_view>& paragraphs,
-                                             ReductionStats& stats, std::vector<std::u16string>& removed);
+// Returns the paragraphs left after both removals, in order: the given views,
+// or, for a paragraph that lost lines, a view of its rest kept in `rebuilt`
+// (which must outlive the result). Removed paragraphs and lines are counted
+// in `stats.removedDuplicateParagraphs` and appended, trimmed, to `removed`.
+std::vector<std::u16string_view> removeDuplicates(const std::vector<std::u16string_view>& paragraphs,
+                                                  ReductionStats& stats, std::vector<std::u16string>& removed,
+                                                  std::deque<std::u16string>& rebuilt);
 
 }  // namespace tarvela::reduce

@@ -1,6 +1,7 @@
 #include "reduce/layout_repair.h"
 
-#include <vector>
+#include <algorithm>
+#include <string_view>
 
 #include "reduce/reduce_patterns.h"
 #include "reduce/text_lines.h"
@@ -24,70 +25,73 @@ bool readsOnInto(std::u16string_view next) {
 
 }  // namespace
 
-std::u16string joinHyphenatedBreaks(std::u16string_view text, int& joins) {
-  std::u16string out;
-  out.reserve(text.size());
-  size_t copied = 0;
-  size_t consumedTo = 0;  // a match may not reuse a letter taken by the previous one
-  for (size_t p = text.find(u"-\n"); p != std::u16string_view::npos; p = text.find(u"-\n", p + 1)) {
-    if (p == 0 || p - 1 < consumedTo || p + 2 >= text.size()) continue;
-    if (!isSmallLetter(text[p - 1]) || !isSmallLetter(text[p + 2])) continue;
-    out.append(text.substr(copied, p - copied));
-    copied = p + 2;
-    consumedTo = p + 3;
-    ++joins;
+void joinHyphenatedBreaks(std::u16string& text, int& joins) {
+  // Reading at r and writing at w <= r: positions from r on still hold the
+  // original text.
+  const size_t n = text.size();
+  size_t w = 0;
+  size_t consumedTo = 0;  // a join may not reuse a letter taken by the previous one
+  for (size_t r = 0; r < n;) {
+    if (text[r] == '-' && r + 2 < n && text[r + 1] == '\n' && r > 0 && r - 1 >= consumedTo &&
+        isSmallLetter(text[r - 1]) && isSmallLetter(text[r + 2])) {
+      r += 2;
+      consumedTo = r + 1;
+      ++joins;
+      continue;
+    }
+    text[w++] = text[r++];
   }
-  out.append(text.substr(copied));
-  return out;
+  text.resize(w);
 }
 
-std::u16string normaliseSpaces(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t run = i;
-    while (run < text.size() && !isHorizontalSpace(text[run])) ++run;
-    out.append(text.substr(i, run - i));
-    if (run == text.size()) break;
-    i = run;
-    while (i < text.size() && isHorizontalSpace(text[i])) ++i;
-    bool beforeBreak = i < text.size() && text[i] == '\n';
-    bool afterBreak = !out.empty() && out.back() == '\n';
-    if (!beforeBreak && !afterBreak) out += u' ';
+void normaliseSpaces(std::u16string& text) {
+  const size_t n = text.size();
+  size_t w = 0;
+  for (size_t r = 0; r < n;) {
+    if (!isHorizontalSpace(text[r])) {
+      text[w++] = text[r++];
+      continue;
+    }
+    while (r < n && isHorizontalSpace(text[r])) ++r;
+    bool beforeBreak = r < n && text[r] == '\n';
+    bool afterBreak = w > 0 && text[w - 1] == '\n';
+    if (!beforeBreak && !afterBreak) text[w++] = u' ';
   }
-  return out;
+  text.resize(w);
 }
 
-std::u16string unwrapLines(std::u16string_view text) {
-  std::vector<std::u16string_view> lines = splitLines(text);
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    out.append(lines[i]);
-    if (i + 1 == lines.size()) break;
-    out += readsOnFrom(lines[i]) && readsOnInto(lines[i + 1]) ? u' ' : u'\n';
+void unwrapLines(std::u16string& text) {
+  // Only line feeds change (to spaces), so every line keeps its place and the
+  // lines compared are always the original ones.
+  std::u16string_view all(text);
+  size_t lineStart = 0;
+  for (size_t br = all.find(u'\n'); br != std::u16string_view::npos; br = all.find(u'\n', lineStart)) {
+    size_t nextEnd = all.find(u'\n', br + 1);
+    std::u16string_view line = all.substr(lineStart, br - lineStart);
+    std::u16string_view next = all.substr(br + 1, (nextEnd == std::u16string_view::npos ? all.size() : nextEnd) - br - 1);
+    bool join = readsOnFrom(line) && readsOnInto(next);
+    lineStart = br + 1;
+    if (join) text[br] = u' ';
   }
-  out.resize(trimEndView(out).size());
-  return out;
+  text.resize(trimEndView(text).size());
 }
 
-std::u16string collapseBlankLines(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] != '\n') {
-      out += text[i++];
+void collapseBlankLines(std::u16string& text) {
+  const size_t n = text.size();
+  size_t w = 0;
+  for (size_t r = 0; r < n;) {
+    if (text[r] != '\n') {
+      text[w++] = text[r++];
       continue;
     }
     size_t run = 0;
-    while (i < text.size() && text[i] == '\n') {
+    while (r < n && text[r] == '\n') {
       ++run;
-      ++i;
+      ++r;
     }
-    out.append(run >= 3 ? 2 : run, u'\n');
+    for (size_t k = 0; k < std::min<size_t>(run, 2); ++k) text[w++] = u'\n';
   }
-  return out;
+  text.resize(w);
 }
 
 }  // namespace tarvela::reduce

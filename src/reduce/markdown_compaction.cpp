@@ -1,5 +1,6 @@
 #include "reduce/markdown_compaction.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -46,19 +47,31 @@ void appendCompactRow(std::u16string& out, std::u16string_view line) {
 
 }  // namespace
 
-std::u16string compactTables(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  std::vector<std::u16string_view> lines = splitLines(text);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += u'\n';
-    if (isTableRow(lines[i])) {
-      appendCompactRow(out, lines[i]);
+void compactTables(std::u16string& text) {
+  if (text.find(u'|') == std::u16string::npos) return;
+  // A compacted row is never longer than the row, so lines are written back
+  // in place at or before where they were read.
+  std::u16string row;
+  size_t w = 0;
+  size_t start = 0;
+  for (bool last = false; !last;) {
+    size_t end = text.find(u'\n', start);
+    last = end == std::u16string::npos;
+    if (last) end = text.size();
+    std::u16string_view line(text.data() + start, end - start);
+    if (isTableRow(line)) {
+      row.clear();
+      appendCompactRow(row, line);
+      std::copy(row.begin(), row.end(), text.begin() + static_cast<std::ptrdiff_t>(w));
+      w += row.size();
     } else {
-      out.append(lines[i]);
+      std::char_traits<char16_t>::move(text.data() + w, line.data(), line.size());
+      w += line.size();
     }
+    if (!last) text[w++] = u'\n';
+    start = end + 1;
   }
-  return out;
+  text.resize(w);
 }
 
 CountedText linkReferences(std::u16string text, TokenCounter& counter) {

@@ -15,7 +15,8 @@ namespace tarvela::reduce {
 
 // Rewrites every pipe-table row with trimmed cells ("| a |  b |" -> "|a|b|",
 // "| :--- | ---: |" -> "|:-|-:|"); other lines are unchanged.
-std::u16string compactTables(std::u16string_view text);
+// Works in place.
+void compactTables(std::u16string& text);
 
 // A text together with its token count ("openai" family).
 struct CountedText {

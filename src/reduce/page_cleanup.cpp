@@ -16,9 +16,9 @@ void dropMarked(PageLines& lines, const std::vector<bool>& marked, std::vector<s
   kept.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     if (marked[i]) {
-      removed.push_back(std::move(lines[i]));
+      removed.emplace_back(lines[i]);
     } else {
-      kept.push_back(std::move(lines[i]));
+      kept.push_back(lines[i]);
     }
   }
   lines = std::move(kept);
@@ -87,12 +87,13 @@ std::vector<std::u16string_view> strippedWords(std::u16string_view t) {
   return words;
 }
 
-void removeNoise(PageLines& lines, ReductionStats& stats, std::vector<std::u16string>& removed) {
+void removeNoise(PageLines& lines, ReductionStats& stats, std::vector<std::u16string>& removed,
+                 std::deque<std::u16string>& rebuiltLines) {
   PageLines kept;
   kept.reserve(lines.size());
-  for (std::u16string& line : lines) {
+  for (std::u16string_view line : lines) {
     if (!isNoiseLine(line)) {
-      kept.push_back(std::move(line));
+      kept.push_back(line);
       continue;
     }
     ++stats.removedNoiseLines;
@@ -104,9 +105,9 @@ void removeNoise(PageLines& lines, ReductionStats& stats, std::vector<std::u16st
         if (!rebuilt.empty()) rebuilt += u' ';
         rebuilt += m.group(line, 0);
       }
-      kept.push_back(std::move(rebuilt));
+      kept.push_back(rebuiltLines.emplace_back(std::move(rebuilt)));
     }
-    removed.push_back(std::move(line));
+    removed.emplace_back(line);
   }
   lines = std::move(kept);
 }
@@ -191,9 +192,10 @@ bool isNoiseLine(std::u16string_view line) {
   return odd * 2 >= words.size() || (odd > 0 && endsWithAny(t, u"][{}=~^"));
 }
 
-void cleanPage(PageLines& lines, bool ocrNoise, ReductionStats& stats, std::vector<std::u16string>& removed) {
+void cleanPage(PageLines& lines, bool ocrNoise, ReductionStats& stats, std::vector<std::u16string>& removed,
+               std::deque<std::u16string>& rebuilt) {
   removePageNumbers(lines, stats, removed);
-  if (ocrNoise) removeNoise(lines, stats, removed);
+  if (ocrNoise) removeNoise(lines, stats, removed, rebuilt);
   removeTableOfContents(lines, removed);
 }
 

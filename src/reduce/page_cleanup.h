@@ -11,6 +11,7 @@
 // Thread-safety: pure. Linear in the page's length.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,9 @@ namespace tarvela::reduce {
 
 // Applies the three clean-ups to one page in place, in the order above,
 // updating `stats` and appending the removed lines, as they were, to `removed`.
-void cleanPage(PageLines& lines, bool ocrNoise, ReductionStats& stats, std::vector<std::u16string>& removed);
+// Lines rebuilt from noise are kept in `rebuilt`, which must outlive `lines`.
+void cleanPage(PageLines& lines, bool ocrNoise, ReductionStats& stats, std::vector<std::u16string>& removed,
+               std::deque<std::u16string>& rebuilt);
 
 // True for an OCR noise line (exposed for tests).
 bool isNoiseLine(std::u16string_view line);

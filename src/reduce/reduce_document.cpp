@@ -1,5 +1,7 @@
 #include "reduce/reduce_document.h"
 
+#include <deque>
+
 #include "ingest/pdf/rejoin_broken_lines.h"
 #include "reduce/duplicates.h"
 #include "reduce/layout_repair.h"
@@ -31,17 +33,17 @@ PageLines pageLines(std::u16string_view page) {
   PageLines lines;
   size_t start = 0;
   for (size_t i = page.find_first_of(u"\r\n"); i != std::u16string_view::npos; i = page.find_first_of(u"\r\n", start)) {
-    lines.emplace_back(page.substr(start, i - start));
+    lines.push_back(page.substr(start, i - start));
     start = i + (page[i] == '\r' && i + 1 < page.size() && page[i + 1] == '\n' ? 2 : 1);
   }
-  lines.emplace_back(page.substr(start));
+  lines.push_back(page.substr(start));
   return lines;
 }
 
 std::u16string joinLines(const std::vector<PageLines>& pages) {
   size_t size = 0;
   for (const PageLines& page : pages) {
-    for (const std::u16string& line : page) size += line.size() + 2;
+    for (std::u16string_view line : page) size += line.size() + 2;
   }
   std::u16string text;
   text.reserve(size);
@@ -75,32 +77,30 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
   std::u16string text;
   {
     std::vector<PageLines> lines;
+    std::deque<std::u16string> rebuilt;
     lines.reserve(pages.size());
     for (const std::u16string& page : pages) lines.push_back(pageLines(page));
     if (lean) {
       reduce::removeRunningHeaders(lines, result.stats, result.removed);
-      for (PageLines& page : lines) reduce::cleanPage(page, options.ocrNoise, result.stats, result.removed);
+      for (PageLines& page : lines) reduce::cleanPage(page, options.ocrNoise, result.stats, result.removed, rebuilt);
     }
     text = joinLines(lines);
   }
 
   text = rejoinBrokenLines(text);
-  text = reduce::joinHyphenatedBreaks(text, result.stats.joinedHyphenations);
-  text = reduce::normaliseSpaces(text);
-  text = reduce::unwrapLines(text);
-  text = reduce::collapseBlankLines(text);
+  reduce::joinHyphenatedBreaks(text, result.stats.joinedHyphenations);
+  reduce::normaliseSpaces(text);
+  reduce::unwrapLines(text);
+  reduce::collapseBlankLines(text);
 
   // Paragraphs (after the Lean removal of duplicates), blank ones dropped.
   std::u16string candidate;
   {
-    std::vector<std::u16string_view> pieces = reduce::splitAtBlankLines(text);
-    std::vector<std::u16string> unique;
-    if (lean) {
-      unique = reduce::removeDuplicates(pieces, result.stats, result.removed);
-      pieces.assign(unique.begin(), unique.end());
-    }
+    std::vector<std::u16string_view> paragraphs = reduce::splitAtBlankLines(text);
+    std::deque<std::u16string> rebuilt;
+    if (lean) paragraphs = reduce::removeDuplicates(paragraphs, result.stats, result.removed, rebuilt);
     candidate.reserve(text.size());
-    for (std::u16string_view p : pieces) {
+    for (std::u16string_view p : paragraphs) {
       if (reduce::trimView(p).empty()) continue;
       if (!candidate.empty()) candidate += u"\n\n";
       candidate += p;
@@ -108,7 +108,7 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
   }
   text.clear();
   text.shrink_to_fit();
-  candidate = reduce::compactTables(candidate);
+  reduce::compactTables(candidate);
   const std::u16string_view trimmed = reduce::trimView(candidate);
   const size_t lead = static_cast<size_t>(trimmed.data() - candidate.data());
   const size_t length = trimmed.size();

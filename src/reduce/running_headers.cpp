@@ -38,7 +38,7 @@ std::vector<ZoneForms> zoneForms(const PageLines& lines) {
   return forms;
 }
 
-bool isBlank(const std::u16string& line) { return trimView(line).empty(); }
+bool isBlank(std::u16string_view line) { return trimView(line).empty(); }
 
 }  // namespace
 
@@ -129,9 +129,9 @@ void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, 
     for (size_t i = 0; i < lines.size(); ++i) {
       if (marked[i]) {
         ++stats.removedHeaderFooterLines;
-        removed.push_back(std::move(lines[i]));
+        removed.emplace_back(lines[i]);
       } else {
-        kept.push_back(std::move(lines[i]));
+        kept.push_back(lines[i]);
       }
     }
     lines = std::move(kept);

@@ -12,13 +12,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reduce/reduce_document.h"
 
 namespace tarvela::reduce {
 
-using PageLines = std::vector<std::u16string>;
+// The lines of one page, viewing text owned elsewhere (the input pages, or
+// lines rebuilt by a clean-up step).
+using PageLines = std::vector<std::u16string_view>;
 
 // Removes the running header and footer lines from `pages` in place, counting
 // them in `stats.removedHeaderFooterLines` and appending them, as they were, to

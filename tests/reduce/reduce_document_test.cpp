@@ -205,8 +205,11 @@ TEST(Layout, RepairSteps) {
   };
   for (const Case& c : cases) {
     int joins = 0;
-    std::u16string text = reduce::joinHyphenatedBreaks(u16(c.text), joins);
-    text = reduce::collapseBlankLines(reduce::unwrapLines(reduce::normaliseSpaces(text)));
+    std::u16string text = u16(c.text);
+    reduce::joinHyphenatedBreaks(text, joins);
+    reduce::normaliseSpaces(text);
+    reduce::unwrapLines(text);
+    reduce::collapseBlankLines(text);
     EXPECT_EQ(toUtf8(text), c.expected) << c.name;
     EXPECT_EQ(joins, c.joins) << c.name;
   }
