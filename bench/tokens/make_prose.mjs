@@ -1,6 +1,7 @@
-// Writes english.txt and italian.txt (about 3 MB each) into the folder given
-// as argument: realistic prose for the tokenizer benchmarks, made the same
-// way on every run.
+// Writes english.txt and italian.txt (about 3 MB each), document.txt (the
+// first 300,000 characters of the Italian text, a long document's worth) and
+// one-line.txt into the folder given as argument: realistic prose for the
+// tokenizer benchmarks, made the same way on every run.
 //   English: the Debian licence texts (/usr/share/common-licenses) in turn.
 //   Italian: sentences of Zipf-distributed words, frequent function words
 //   mixed with words of /usr/share/dict/italian, with numbers, dates,
@@ -61,3 +62,5 @@ while (italian.length < target) {
   italian += '\n\n';
 }
 writeFileSync(path.join(out, 'italian.txt'), italian);
+writeFileSync(path.join(out, 'document.txt'), italian.slice(0, italian.indexOf('\n\n', 300000) + 2));
+writeFileSync(path.join(out, 'one-line.txt'), 'Il ricorrente chiede la sospensione dell\'esecuzione del decreto.\n');
