@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/regex.h"
+#include "detect/text_chars.h"
 #include "core/unicode.h"
 #include "core/utf.h"
 #include "detect/company_key.h"
@@ -22,7 +23,7 @@ constexpr std::array<Priorities, 15> kPriorities = {{
     {"INDIRIZZO", 6, 6}, {"SOCIETA", 6, 6},  {"LUOGO", 6, 6},     {"PERSONA", 7, 7},   {"RISERVATO", 8, 0},
 }};
 
-bool isSpace(char16_t c) { return unicode::isWhiteSpace(c); }
+bool isSpace(char16_t c) { return isSpaceChar(c); }
 
 std::u16string_view trim(std::u16string_view v) {
   size_t b = 0, e = v.size();

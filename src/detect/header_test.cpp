@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/regex.h"
+#include "detect/text_chars.h"
 #include "core/unicode.h"
 
 namespace tarvela::detect {
@@ -27,7 +28,7 @@ bool startsWithPipe(std::u16string_view line) {
 
 bool isBlank(std::u16string_view line) {
   for (char16_t c : line) {
-    if (!unicode::isWhiteSpace(c)) return false;
+    if (!isSpaceChar(c)) return false;
   }
   return true;
 }
@@ -49,8 +50,8 @@ std::vector<size_t> pipes(std::u16string_view line) {
 
 std::u16string_view trimmed(std::u16string_view s) {
   size_t b = 0, e = s.size();
-  while (b < e && unicode::isWhiteSpace(s[b])) ++b;
-  while (e > b && unicode::isWhiteSpace(s[e - 1])) --e;
+  while (b < e && isSpaceChar(s[b])) ++b;
+  while (e > b && isSpaceChar(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/unicode.h"
+
 namespace tarvela::detect {
 
 constexpr bool isAsciiDigit(char16_t c) noexcept { return c >= '0' && c <= '9'; }
@@ -31,6 +33,12 @@ inline std::u16string asciiUpper(std::u16string_view s) {
   std::u16string out(s);
   for (char16_t& c : out) c = asciiUpper(c);
   return out;
+}
+
+// The white-space set of the patterns (\s), with a fast path for ASCII.
+inline bool isSpaceChar(char16_t c) noexcept {
+  if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+  return unicode::isWhiteSpace(c);
 }
 
 // True when text holds an ASCII digit.

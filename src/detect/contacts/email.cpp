@@ -1,6 +1,7 @@
 #include "detect/contacts/email.h"
 
 #include "core/regex.h"
+#include "detect/text_chars.h"
 #include "core/unicode.h"
 
 namespace tarvela::detect {
@@ -8,8 +9,8 @@ namespace {
 
 std::u16string_view trimmed(std::u16string_view s) {
   size_t b = 0, e = s.size();
-  while (b < e && unicode::isWhiteSpace(s[b])) ++b;
-  while (e > b && unicode::isWhiteSpace(s[e - 1])) --e;
+  while (b < e && isSpaceChar(s[b])) ++b;
+  while (e > b && isSpaceChar(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 

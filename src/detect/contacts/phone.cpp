@@ -8,7 +8,7 @@
 namespace tarvela::detect {
 namespace {
 
-bool isSeparator(char16_t c) { return unicode::isWhiteSpace(c) || c == '.' || c == '/' || c == '-'; }
+bool isSeparator(char16_t c) { return isSpaceChar(c) || c == '.' || c == '/' || c == '-'; }
 
 size_t digitCount(std::u16string_view s) {
   size_t n = 0;
@@ -61,7 +61,7 @@ bool afterDigitAndSeparator(std::u16string_view text, size_t start) {
 
 bool isSeparated(std::u16string_view rest) {
   for (char16_t c : rest) {
-    if (unicode::isWhiteSpace(c) || c == '.' || c == '/' || c == '(' || c == ')' || c == '-') return true;
+    if (isSpaceChar(c) || c == '.' || c == '/' || c == '(' || c == ')' || c == '-') return true;
   }
   return false;
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t npos = static_cast<size_t>(-1);
 
-bool isSpace(char16_t c) { return unicode::isWhiteSpace(c); }
+bool isSpace(char16_t c) { return isSpaceChar(c); }
 
 bool isLocalChar(char16_t c) {
   return isAsciiAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '\'' || c == '-';

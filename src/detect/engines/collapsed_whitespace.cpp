@@ -1,5 +1,7 @@
 #include "detect/engines/collapsed_whitespace.h"
 
+#include <algorithm>
+
 #include "core/regex.h"
 #include "core/unicode.h"
 #include "detect/contacts/phone.h"
@@ -42,7 +44,7 @@ bool applyLineBreakRule(std::u16string_view text, Span& span) {
   if (brk == std::u16string_view::npos) return true;
   std::u16string_view first = value.substr(0, brk);
   if (isValidPhone(first)) {
-    while (!first.empty() && unicode::isWhiteSpace(first.back())) first.remove_suffix(1);
+    while (!first.empty() && isSpaceChar(first.back())) first.remove_suffix(1);
     if (first.empty()) return false;
     span.end = span.start + first.size();
     return true;
@@ -52,37 +54,36 @@ bool applyLineBreakRule(std::u16string_view text, Span& span) {
 
 }  // namespace
 
+const CollapsedText::Run* CollapsedText::runAtOrBefore(size_t k) const {
+  auto it = std::upper_bound(runs_.begin(), runs_.end(), k, [](size_t p, const Run& r) { return p < r.position; });
+  return it == runs_.begin() ? nullptr : &*std::prev(it);
+}
+
+size_t CollapsedText::startOf(size_t k) const {
+  const Run* r = runAtOrBefore(k);
+  if (!r) return k;
+  return r->position == k ? r->originalStart : r->originalEnd + (k - r->position - 1);
+}
+
+size_t CollapsedText::endOf(size_t k) const {
+  const Run* r = runAtOrBefore(k);
+  if (!r) return k + 1;
+  return r->position == k ? r->originalEnd : r->originalEnd + (k - r->position);
+}
+
 CollapsedText collapseWhitespace(std::u16string_view text) {
   CollapsedText c;
   c.text.reserve(text.size());
-  bool collapsed = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!unicode::isWhiteSpace(text[i])) continue;
-    size_t j = i + 1;
-    while (j < text.size() && unicode::isWhiteSpace(text[j])) ++j;
-    if (j - i > 1 || text[i] != ' ') collapsed = true;
-    i = j - 1;
-  }
-  if (!collapsed) {
-    c.text = std::u16string(text);
-    return c;
-  }
-  c.starts.reserve(text.size());
-  c.ends.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    if (unicode::isWhiteSpace(text[i])) {
-      size_t j = i + 1;
-      while (j < text.size() && unicode::isWhiteSpace(text[j])) ++j;
-      c.text += u' ';
-      c.starts.push_back(i);
-      c.ends.push_back(j);
-      i = j;
-    } else {
-      c.text += text[i];
-      c.starts.push_back(i);
-      c.ends.push_back(i + 1);
-      ++i;
+    if (!isSpaceChar(text[i])) {
+      c.text += text[i++];
+      continue;
     }
+    size_t j = i + 1;
+    while (j < text.size() && isSpaceChar(text[j])) ++j;
+    if (j - i > 1) c.addRun(c.text.size(), i, j);
+    c.text += u' ';
+    i = j;
   }
   return c;
 }

@@ -14,7 +14,9 @@
 // Thread-safety: pure function; never throws.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "detect/span.h"
 
@@ -23,14 +25,26 @@ namespace tarvela::detect {
 // Appends the pass's spans to `rules` (which also tells it whether addresses were found).
 void collapsedWhitespacePass(std::u16string_view text, SpanList& rules);
 
-// The text with each white-space run replaced by one space, and for every
-// position of it the range in the original text it stands for.
-struct CollapsedText {
+// The text with each white-space run replaced by one space, and the way back:
+// every position of it maps to the range of the original text it stands for
+// (a collapsed run maps to the whole run). Only runs longer than one character
+// are recorded; the positions between them map one to one.
+class CollapsedText {
+ public:
   std::u16string text;
-  std::vector<size_t> starts;  // empty when nothing was collapsed (identity map)
-  std::vector<size_t> ends;
-  size_t startOf(size_t k) const { return starts.empty() ? k : starts[k]; }
-  size_t endOf(size_t k) const { return ends.empty() ? k + 1 : ends[k]; }
+
+  size_t startOf(size_t k) const;
+  size_t endOf(size_t k) const;
+  void addRun(size_t position, size_t originalStart, size_t originalEnd) {
+    runs_.push_back({position, originalStart, originalEnd});
+  }
+
+ private:
+  struct Run {
+    size_t position, originalStart, originalEnd;
+  };
+  const Run* runAtOrBefore(size_t k) const;
+  std::vector<Run> runs_;  // sorted by position
 };
 CollapsedText collapseWhitespace(std::u16string_view text);
 

@@ -10,7 +10,7 @@
 namespace tarvela::detect {
 namespace {
 
-bool isSpace(char16_t c) { return unicode::isWhiteSpace(c); }
+bool isSpace(char16_t c) { return isSpaceChar(c); }
 
 void firstPass(std::u16string_view text, SpanList& out, bool (*check)(std::u16string_view) noexcept) {
   static const Regex re("(?<![A-Za-z0-9])[A-Za-z]{2}\\d{2}(?:[ ]?[A-Za-z0-9]){11,30}(?![A-Za-z0-9])");

@@ -100,7 +100,7 @@ void ibans(std::u16string_view text, const ByStart& firstPass, HeaderTest& heade
     size_t length = static_cast<size_t>(*n);
     if (firstPassHas(firstPass, s, "IBAN", [&](const Span& f) {
           size_t compact = 0;
-          for (char16_t c : f.value) compact += !unicode::isWhiteSpace(c);
+          for (char16_t c : f.value) compact += !isSpaceChar(c);
           return f.value.size() == length || compact == length;
         })) {
       return true;

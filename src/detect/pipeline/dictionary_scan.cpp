@@ -1,6 +1,7 @@
 #include "detect/pipeline/dictionary_scan.h"
 
 #include "core/regex.h"
+#include "detect/text_chars.h"
 #include "core/unicode.h"
 
 namespace tarvela::detect {
@@ -14,7 +15,7 @@ std::u16string termPattern(std::u16string_view term) {
   std::u16string p = u"(?<![\\p{L}0-9])";
   bool inSpace = false;
   for (char16_t c : term) {
-    if (unicode::isWhiteSpace(c)) {
+    if (isSpaceChar(c)) {
       if (!inSpace) p += u"\\s+";
       inSpace = true;
       continue;
@@ -31,8 +32,8 @@ std::u16string termPattern(std::u16string_view term) {
 void scanDictionary(std::u16string_view text, const std::vector<DictionaryEntry>& entries, SpanList& into) {
   for (const DictionaryEntry& entry : entries) {
     std::u16string_view term = entry.term;
-    while (!term.empty() && unicode::isWhiteSpace(term.front())) term.remove_prefix(1);
-    while (!term.empty() && unicode::isWhiteSpace(term.back())) term.remove_suffix(1);
+    while (!term.empty() && isSpaceChar(term.front())) term.remove_prefix(1);
+    while (!term.empty() && isSpaceChar(term.back())) term.remove_suffix(1);
     if (term.size() < 2) continue;
     std::string type = entry.type.empty() ? "RISERVATO" : entry.type;
     try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/unicode.h"
+#include "detect/text_chars.h"
 #include "core/utf.h"
 #include "detect/merge.h"
 #include "detect/pipeline/quote_step.h"
@@ -35,8 +36,8 @@ std::vector<Marker> findMarkers(std::u16string_view text) {
     } else if (c == '_') {
       bool hasBefore = i > 0, hasAfter = i + 1 < text.size();
       if ((hasBefore && text[i - 1] == '_') || (hasAfter && text[i + 1] == '_')) continue;
-      bool a = (!hasBefore || !isLetterOrNumber(text, i, true)) && hasAfter && !unicode::isWhiteSpace(text[i + 1]);
-      bool b = hasBefore && !unicode::isWhiteSpace(text[i - 1]) && (!hasAfter || !isLetterOrNumber(text, i + 1, false));
+      bool a = (!hasBefore || !isLetterOrNumber(text, i, true)) && hasAfter && !isSpaceChar(text[i + 1]);
+      bool b = hasBefore && !isSpaceChar(text[i - 1]) && (!hasAfter || !isLetterOrNumber(text, i + 1, false));
       if (a != b) markers.push_back({i, i + 1, '_'});
     }
   }

@@ -1,6 +1,7 @@
 #include "detect/pipeline/finance_filter.h"
 
 #include "core/regex.h"
+#include "detect/text_chars.h"
 #include "core/unicode.h"
 #include "core/utf.h"
 #include "detect/words/name_words.h"
@@ -12,9 +13,9 @@ bool FinanceFilter::allFinance(const std::u16string& value) {
   bool all = true, any = false;
   size_t i = 0;
   while (i < value.size() && all) {
-    while (i < value.size() && unicode::isWhiteSpace(value[i])) ++i;
+    while (i < value.size() && isSpaceChar(value[i])) ++i;
     size_t j = i;
-    while (j < value.size() && !unicode::isWhiteSpace(value[j])) ++j;
+    while (j < value.size() && !isSpaceChar(value[j])) ++j;
     if (j > i) {
       any = true;
       all = isFinanceWord(std::u16string_view(value).substr(i, j - i));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/unicode.h"
+#include "detect/text_chars.h"
 
 namespace tarvela::detect {
 namespace {
@@ -34,7 +35,7 @@ std::u16string compact(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (char16_t c : text) {
-    if (unicode::isWhiteSpace(c)) continue;
+    if (isSpaceChar(c)) continue;
     if (c >= 'a' && c <= 'z') c = static_cast<char16_t>(c - 'a' + 'A');
     if (c == u'\u0131') c = 'I';  // dotless i upper-cases to I
     if (c == u'\u017F') c = 'S';  // long s upper-cases to S

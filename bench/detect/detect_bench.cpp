@@ -1,0 +1,76 @@
+// recognize on realistic Italian legal text with the usual density of
+// identifiers: contracts, court records, letters and invoices, generated
+// deterministically and repeated with varying numbers up to the wanted size.
+// Reports bytes per second (UTF-8 size of the text); the 1 MB and 10 MB runs
+// show whether the time grows linearly.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/utf.h"
+#include "detect/recognize.h"
+
+namespace {
+
+using tarvela::u16;
+
+std::string digits(unsigned& seed, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    out += static_cast<char>('0' + (seed >> 16) % 10);
+  }
+  return out;
+}
+
+// One block of about 2.5 KB in the style of the documents users protect.
+std::string block(unsigned& seed) {
+  std::string d4 = digits(seed, 4), d7 = digits(seed, 7), d2 = digits(seed, 2);
+  return "## Contratto di locazione ad uso abitativo\n\n"
+         "Con la presente scrittura privata, redatta in duplice originale, tra il sig. Marco de Rossi, nato a Roma il "
+         "12/03/1980, C.F. RSSMRC80C12H501X, residente in Via Garibaldi n. " + d2 + ", 00185 Roma, tel. 06 " + d7 +
+         ", e-mail marco.derossi@example.it, di seguito «il Locatore», e la società Alfa Beta S.r.l., P.IVA "
+         "01234567897, con sede in Milano, PEC alfabeta@pec.example.it, di seguito «il Conduttore», si conviene e "
+         "stipula quanto segue.\n\n"
+         "1. Il canone annuo è convenuto in euro " + d4 + ",00 da corrispondere in dodici rate mensili anticipate "
+         "mediante bonifico bancario sulle coordinate IT60 X054 2811 1010 0000 0123 456 intestate al Locatore, entro "
+         "il giorno 5 di ogni mese. Il deposito cauzionale è pari a tre mensilità.\n\n"
+         "2. Il Conduttore dichiara di aver visitato l'immobile e di averlo trovato adatto all'uso convenuto, in buono "
+         "stato di manutenzione ed esente da difetti che possano influire sulla salute di chi vi abita.\n\n"
+         "| Parte | Codice fiscale | Telefono |\n|---|---|---|\n| Locatore | RSSMRC80C12H501X | 333 " + d7 +
+         " |\n| Garante | VRDLGU75D22F205Z | 02 " + d7 + " |\n\n"
+         "### Verbale di udienza\n\nNel procedimento iscritto al n. " + d4 + "/2021 R.G., promosso con ricorso "
+         "depositato il 3 marzo 2021, il Giudice, sentite le parti, rinvia la causa all'udienza del 15/06/2022 per la "
+         "precisazione delle conclusioni. Il procedimento penale R.G.N.R. " + d4 + "/2020 resta sospeso. Il veicolo "
+         "targato AB " + digits(seed, 3) + " CD risulta intestato al convenuto.\n\n"
+         "Gentile cliente, le ricordiamo che la fattura n. " + d4 + " del 31/01/2023 di euro 1.250,00 risulta ancora "
+         "da saldare. Per informazioni può contattare l'ufficio amministrazione al numero verde 800 " +
+         digits(seed, 6) + " oppure scrivere a amministrazione@example.com. Distinti saluti.\n\n";
+}
+
+std::u16string corpus(size_t bytes) {
+  unsigned seed = 42;
+  std::string text;
+  while (text.size() < bytes) text += block(seed);
+  return u16(text);
+}
+
+void recognizeText(benchmark::State& state) {
+  const size_t megabytes = static_cast<size_t>(state.range(0));
+  const std::u16string text = corpus(megabytes * 1024 * 1024);
+  const int64_t utf8Bytes = static_cast<int64_t>(tarvela::toUtf8(text).size());
+  size_t spans = 0;
+  for (auto _ : state) {
+    auto result = tarvela::detect::recognize(text);
+    spans = result.size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetBytesProcessed(state.iterations() * utf8Bytes);
+  state.counters["spans"] = static_cast<double>(spans);
+}
+
+BENCHMARK(recognizeText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
