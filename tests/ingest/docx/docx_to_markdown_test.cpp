@@ -38,10 +38,14 @@ const std::string kNumbering =
     abstractNum("2", level("0", "decimal", "%1.%2", "3")) + abstractNum("3", level("0", "decimal", "%1)")) +
     abstractNum("4", level("0", "lowerLetter", "%1)")) +
     abstractNum("5", level("0", "decimal", "%1.") + level("1", "decimal", "%2.", "4")) +
-    abstractNum("6", level("0", "bullet", "o")) + num("1", "0") + num("2", "1") + num("3", "2") + num("4", "3") +
+    abstractNum("6", level("0", "bullet", "o")) + abstractNum("7", level("0", "decimal", "%1.")) +
+    abstractNum("8", level("0", "decimal", "%1.")) + num("1", "0") + num("2", "1") + num("3", "2") + num("4", "3") +
     num("5", "3", "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"10\"/></w:lvlOverride>") + num("6", "4") +
-    num("7", "0", "<w:lvlOverride w:ilvl=\"0\">" + level("0", "decimal", "§ %1", "20") + "</w:lvlOverride>") +
-    num("8", "5") + num("10", "6");
+    num("7", "7", "<w:lvlOverride w:ilvl=\"0\">" + level("0", "decimal", "§ %1", "20") + "</w:lvlOverride>") +
+    num("8", "5") + num("10", "6") +
+    // A list whose first item restarts the count and whose other items use a
+    // second instance of the same definition (as LibreOffice writes lists).
+    num("11", "8", "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"1\"/></w:lvlOverride>") + num("12", "8");
 
 const std::string kHeadingStyle =
     "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
@@ -57,6 +61,8 @@ const std::string kNumberedBody =
     paragraph("Lettere:") + numberedParagraph("6", "0", "l1") + numberedParagraph("6", "0", "l2") +
     paragraph("Livello uno:") + numberedParagraph("8", "1", "sub") +
     paragraph("Sostituita:") + numberedParagraph("7", "0", "p") +
+    paragraph("Ripresa:") + numberedParagraph("11", "0", "q1") + numberedParagraph("12", "0", "q2") +
+    numberedParagraph("12", "0", "q3") + paragraph("Di nuovo:") + numberedParagraph("11", "0", "q4") +
     "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
     "<w:r><w:t>Titolo</w:t></w:r></w:p>" +
     numberedParagraph("1", "0", "c") + paragraph("Punti:") + numberedParagraph("10", "0", "p1") +
@@ -72,6 +78,7 @@ const char* const kNumberedMarkdown =
     "Lettere:\n\n1. l1\n2. l2\n\n"
     "Livello uno:\n\n1. sub\n\n"
     "Sostituita:\n\n§ 20 p\n\n"
+    "Ripresa:\n\n1. q1\n2. q2\n3. q3\n\nDi nuovo:\n\n4. q4\n\n"
     "# Titolo\n\n8. c\n\n"
     "Punti:\n\n- p1\n- p2";
 
