@@ -19,7 +19,6 @@
 #include "ingest/pdf/pdf_pages.h"
 
 int main(int argc, char** argv) {
-  tarvela::ensureSingleThreadedOcr(argc, argv);
   bool ocr = false;
   std::string path;
   for (int i = 1; i < argc; ++i) {
@@ -30,6 +29,9 @@ int main(int argc, char** argv) {
       path = arg;
     }
   }
+  // The restart that keeps OCR single-threaded costs a second program start;
+  // text extraction alone does not need it.
+  if (ocr) tarvela::ensureSingleThreadedOcr(argc, argv);
   if (path.empty()) {
     std::cerr << "usage: pdf_extract [--ocr] FILE\n";
     return 2;
