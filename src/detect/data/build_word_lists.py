@@ -10,11 +10,9 @@ Run from anywhere; it writes the five *.txt files next to this script:
   ordinary_words.txt          Italian and English dictionary words (see README.md)
 
 Debian packages needed for the ordinary words (apt-get install):
-  witalian         /usr/share/dict/italian             Italian words with inflections
-  scowl            /usr/share/dict/scowl/*-words.{10,20}  the most frequent English words
   tesseract-ocr-ita + tesseract-ocr (combine_tessdata, dawg2wordlist): the word list of
-                   the Italian OCR model, used only as a filter that keeps the Italian
-                   dictionary words attested in real text
+                   the Italian OCR model (Apache-2.0), source of the Italian words
+  scowl            /usr/share/dict/scowl/*-words.{10,20}  the most frequent English words
 
 The output is deterministic: sorted, one normalised word a line (NFC, lower case,
 "’" as "'"), after a comment header.
@@ -31,7 +29,6 @@ import unicodedata
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCES = os.path.join(HERE, "sources")
 
-ITALIAN_DICT = "/usr/share/dict/italian"
 SCOWL_DIR = "/usr/share/dict/scowl"
 
 SURNAME_PARTICLES = {
@@ -67,7 +64,21 @@ RARE_VERB_ENDING = re.compile(
     r"([aei](rò|rai|rà|remo|rete|ranno|rei|resti|rebbe|remmo|reste|rebbero)|assimo|assero"
     r"|essero|issero|arono|erono|irono|ammo|emmo|immo|avamo|avate|avano|evamo|evate|evano"
     r"|ivamo|ivate|ivano)$")
-ITALIAN_WORD = re.compile(r"^[a-zàèéìíòóù]+$")
+# Italian spelling: no j, k, w, x or y (they mark foreign words in the OCR list).
+ITALIAN_LETTERS = re.compile(r"^[a-il-vzàèéìíòóù]+$")
+ITALIAN_VOWELS = set("aeiouàèéìíòóù")
+# Nouns in these suffixes are invariable or come without a listed plural.
+INVARIABLE_SUFFIX = re.compile(r"(tà|tù|zione|zioni|sione|sioni|mento|menti|ismo|ismi|ista|isti)$")
+
+# Endings that alternate within an Italian word's inflections: nouns and adjectives,
+# the regular verb forms, and infinitives and gerunds with clitic pronouns.
+_CLITICS = "lo la li le ne si ci vi mi ti gli glielo gliela glieli gliele gliene".split()
+INFLECTION_ENDINGS = sorted(
+    set("o a i e io co ca chi che ci ce go ga ghi ghe gi ge cia gia".split())
+    | set(("are ere ire iamo ate ete ite ano ono ato ata ati uto uta uti ute ito ita iti "
+           "ando endo ava avi avo eva evi evo iva ivi ivo ai ei ii asti esti isti aste este "
+           "iste ò é ì isco isci isce iscono").split())
+    | {base + clitic for base in ("ar", "er", "ir", "ando", "endo") for clitic in _CLITICS})
 ENGLISH_WORD = re.compile(r"^[a-z][a-z-]*$")
 
 
@@ -128,11 +139,11 @@ def read_institution(path):
     return all_words, baseline
 
 
-def ocr_attested_italian():
-    """Words of the Italian OCR model's dictionary (a list of attested words)."""
+def ocr_model_words():
+    """The word list of the Italian OCR model, as written (mixed case)."""
     candidates = glob.glob("/usr/share/tesseract-ocr/*/tessdata/ita.traineddata")
     if not candidates:
-        sys.exit("ita.traineddata not found: apt-get install tesseract-ocr-ita")
+        sys.exit("ita.traineddata not found: apt-get install tesseract-ocr-ita tesseract-ocr")
     with tempfile.TemporaryDirectory() as tmp:
         prefix = os.path.join(tmp, "ita.")
         subprocess.run(["combine_tessdata", "-u", candidates[0], prefix], check=True,
@@ -141,17 +152,69 @@ def ocr_attested_italian():
         subprocess.run(["dawg2wordlist", prefix + "lstm-unicharset", prefix + "lstm-word-dawg",
                         out], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(out, encoding="utf-8") as f:
-            return {line.strip() for line in f}
+            return {unicodedata.normalize("NFC", line.strip()) for line in f if line.strip()}
 
 
-def italian_ordinary():
-    attested = ocr_attested_italian()
+def inflection_family(word, lower):
+    """How many other inflected forms of the word's stem the lower-case list holds.
+
+    The word is cut into stem and ending in every way the endings allow (stem at least
+    three letters); the best cut counts. Dictionary words come with their plurals,
+    feminines, verb forms and clitic forms; proper nouns and foreign words rarely do.
+    """
+    best = 0
+    for ending in INFLECTION_ENDINGS:
+        if word.endswith(ending) and len(word) - len(ending) >= 3:
+            stem = word[:-len(ending)]
+            found = sum(1 for other in INFLECTION_ENDINGS
+                        if other != ending and stem + other in lower)
+            best = max(best, found)
+    return best
+
+
+def is_adverb_of(word, lower):
+    """An adverb in -mente whose adjective the list also holds (rapida-mente, normal-mente)."""
+    if not word.endswith("mente") or len(word) < 9:
+        return False
+    base = word[:-5]
+    return base in lower or base + "e" in lower or (base.endswith("a") and base[:-1] + "o" in lower)
+
+
+def italian_ordinary(extended_names, places):
+    """Italian words of the OCR model's list that read as common dictionary words.
+
+    The list comes from web text: it holds case variants, foreign words and proper
+    nouns next to the Italian vocabulary, and no frequencies. A lower-case word is
+    kept when it is spelt with Italian letters, ends in a vowel, is not a rare finite
+    verb form, and either
+      - the list also has it capitalised and in capitals (a sign of a frequent word)
+        and it has an inflected sibling, an invariable-noun suffix or is an adverb of
+        a listed adjective, or
+      - the list has one of the two case variants and the word has at least five
+        inflected siblings (verb forms, mostly).
+    Given names of the extended list and places of the institution words are taken
+    out (web text writes them in lower case too), then the hand-kept words that no
+    inflection vouches for are added.
+    """
+    listed = ocr_model_words()
+    lower = {w for w in listed if ITALIAN_LETTERS.match(w)}
     words = set()
-    with open(ITALIAN_DICT, encoding="utf-8") as f:
-        for line in f:
-            word = line.strip()
-            if ITALIAN_WORD.match(word) and word in attested and not RARE_VERB_ENDING.search(word):
-                words.add(normalize(word))
+    for word in lower:
+        if word[-1] not in ITALIAN_VOWELS or RARE_VERB_ENDING.search(word):
+            continue
+        capitalised = word[0].upper() + word[1:] in listed
+        capitals = word.upper() in listed
+        if capitalised and capitals:
+            keep = (INVARIABLE_SUFFIX.search(word) or is_adverb_of(word, lower)
+                    or inflection_family(word, lower) >= 1)
+        elif capitalised or capitals:
+            keep = inflection_family(word, lower) >= 5
+        else:
+            keep = False
+        if keep:
+            words.add(normalize(word))
+    words -= extended_names | places
+    words |= set(read_words(os.path.join(SOURCES, "italian_words.in")))
     return words
 
 
@@ -201,10 +264,11 @@ def main():
     extended = read_extended(os.path.join(SOURCES, "extended_given_names.in")) | common
     extended -= institution | CONNECTIVES | SURNAME_PARTICLES
 
-    italian = italian_ordinary()
+    proper_nouns = set(read_words(os.path.join(SOURCES, "proper_nouns.in")))
+    italian = italian_ordinary(extended, institution - baseline)
     english = english_ordinary()
     ordinary = italian | english
-    removed = ordinary & (common | surnames | MAJOR_CITIES)
+    removed = ordinary & (common | surnames | MAJOR_CITIES | proper_nouns)
     print(f"ordinary words: {len(italian)} Italian, {len(english)} English, "
           f"{len(removed)} names removed")
     ordinary -= removed
@@ -224,10 +288,10 @@ def main():
                "Source: the @baseline sections of sources/institution_words.in.")
     write_list("ordinary_words.txt", ordinary,
                f"Ordinary Italian and English words with inflected forms.\n{generated}\n"
-               "Sources: witalian (GPL-3+), kept when attested in the Italian OCR model's\n"
-               "word list (tesseract-ocr-ita, Apache-2.0); SCOWL sizes 10 and 20 (scowl,\n"
-               "permissive licence, see README.md). Given names, common surnames and\n"
-               "major cities are removed.")
+               "Sources: the word list of the Italian OCR model (tesseract-ocr-ita,\n"
+               "Apache-2.0), selected as README.md describes, and sources/italian_words.in;\n"
+               "SCOWL sizes 10 and 20 (scowl, permissive licence, see README.md). Given\n"
+               "names, common surnames, proper nouns and major cities are removed.")
 
 
 if __name__ == "__main__":

@@ -88,7 +88,7 @@ TEST(WordLists, HaveTheirSizes) {
   EXPECT_GE(listSize(WordList::BaselineInstitutionWords), 300u);
   EXPECT_LE(listSize(WordList::BaselineInstitutionWords), 800u);
   EXPECT_GE(listSize(WordList::OrdinaryWords), 25000u);
-  EXPECT_LE(listSize(WordList::OrdinaryWords), 45000u);
+  EXPECT_LE(listSize(WordList::OrdinaryWords), 35000u);
 }
 
 TEST(WordLists, HoldTheirKindsOfWords) {
@@ -107,8 +107,9 @@ TEST(WordLists, HoldTheirKindsOfWords) {
   }
   EXPECT_TRUE(isBaselineInstitutionWord(u"Tribunale"));
   EXPECT_FALSE(isBaselineInstitutionWord(u"Milano"));  // cities are the main engine's only
-  for (const char* word : {"abandon", "abandoned", "protein", "protest",
-                           "attenzione", "ricorso", "casa"}) {
+  // Dictionary words that are also foreign given names or towns stay ordinary.
+  for (const char* word : {"abandon", "abandoned", "protein", "protest", "attenzione",
+                           "ricorso", "casa", "donna", "mia", "otto", "fermo", "egregio"}) {
     EXPECT_TRUE(isOrdinaryWord(u16(word))) << word;
   }
   for (const char* word : {"Milano", "Reggio", "MANTOVA"}) EXPECT_TRUE(isMajorCity(u16(word)));
@@ -121,7 +122,8 @@ TEST(WordLists, KeepNamesOutOfTheWordListsThatWouldHideThem) {
   // Surnames and given names that are also dictionary words stay out of the
   // ordinary words, or a labelled "Cognome: Rossi" would read as plain text.
   for (const char* word : {"rossi", "bianchi", "russo", "ferrari", "colombo", "greco", "bruno",
-                           "rosa", "franco", "serena", "marino", "massimo", "costa", "fontana"}) {
+                           "rosa", "franco", "serena", "marino", "massimo", "costa", "fontana",
+                           "visconti", "paolini", "fausta"}) {
     EXPECT_FALSE(isOrdinaryWord(u16(word))) << word;
   }
   for (const std::u16string& name : dataWords("common_given_names.txt")) {
