@@ -16,6 +16,9 @@ namespace {
 constexpr int kMaxGridSpan = 64;
 // Deepest list level Word defines.
 constexpr int kMaxListLevel = 8;
+// Open frames (containers, tables, rows, cells, paragraphs) beyond which
+// nested structure is read flat: some 25 tables deep, far beyond real documents.
+constexpr std::size_t kMaxFrames = 100;
 
 int parseSmallInt(std::string_view text, int fallback, int low, int high) {
   int value = 0;
@@ -56,7 +59,7 @@ bool isSkipped(std::string_view local) {
   return std::find(kSkipped.begin(), kSkipped.end(), local) != kSkipped.end();
 }
 
-enum class FrameKind { Container, Cell, Table, Row, Paragraph, Run };
+enum class FrameKind { Container, Cell, Table, Row, Paragraph };
 enum class BlockTag { Paragraph, Heading, ListItem };
 
 struct ListEntry {
@@ -135,22 +138,18 @@ class HtmlBuilder {
     if (isContainer) container_ = frames_.size() - 1;
   }
 
-  // The paragraph text goes to now, if any (runs may lie above it).
-  Frame* currentParagraph() {
-    for (std::size_t i = frames_.size(); i-- > 0;) {
-      if (frames_[i].kind == FrameKind::Run) continue;
-      return frames_[i].kind == FrameKind::Paragraph ? &frames_[i] : nullptr;
-    }
-    return nullptr;
-  }
+  // The paragraph text goes to now, if any.
+  Frame* currentParagraph() { return frames_.back().kind == FrameKind::Paragraph ? &frames_.back() : nullptr; }
+
+  // Structure nested deeper than this (tables in tables, text boxes in
+  // paragraphs) is read as if it were flat, so hostile nesting cannot make
+  // the frames grow with it; its text is kept.
+  bool tooDeep() const { return frames_.size() >= kMaxFrames; }
 
   void endFrame() {
     Frame& frame = frames_.back();
     switch (frame.kind) {
       case FrameKind::Paragraph: endParagraph(); break;
-      case FrameKind::Run:
-        if (Frame* paragraph = parentParagraphOfRun()) paragraph->runBold = paragraph->runItalic = false;
-        break;
       case FrameKind::Table: html_ += "</table>"; break;
       case FrameKind::Row: html_ += "</tr>"; break;
       case FrameKind::Cell:
@@ -162,12 +161,6 @@ class HtmlBuilder {
     }
     if (frame.kind == FrameKind::Container || frame.kind == FrameKind::Cell) container_ = frame.owner;
     frames_.pop_back();
-  }
-
-  Frame* parentParagraphOfRun() {
-    if (frames_.size() < 2) return nullptr;
-    Frame& below = frames_[frames_.size() - 2];
-    return below.kind == FrameKind::Paragraph ? &below : nullptr;
   }
 
   // --- lists ----------------------------------------------------------------
@@ -214,6 +207,10 @@ class HtmlBuilder {
   // --- paragraphs -----------------------------------------------------------
 
   bool beginParagraph(pugi::xml_node node, NamespaceScope& scope) {
+    if (tooDeep() && currentParagraph() != nullptr) {  // read as a line of the paragraph it lies in
+      lineBreak();
+      return true;
+    }
     suspendOpenParagraph();
     Frame frame{FrameKind::Paragraph, node};
 
@@ -330,6 +327,7 @@ class HtmlBuilder {
 
   // --- runs and inline content ----------------------------------------------
 
+  // A run's formatting holds until the next run: text lies only inside runs.
   bool beginRun(pugi::xml_node node, NamespaceScope& scope) {
     Frame* paragraph = currentParagraph();
     if (paragraph != nullptr) {
@@ -340,7 +338,6 @@ class HtmlBuilder {
         paragraph->runItalic = toggleOn(scope, rPr, "i");
       }
     }
-    push(Frame{FrameKind::Run, node});
     return true;
   }
 
@@ -403,6 +400,7 @@ class HtmlBuilder {
   // --- tables and text boxes ------------------------------------------------
 
   bool beginTable(pugi::xml_node node) {
+    if (tooDeep()) return true;
     suspendOpenParagraph();
     closeLists(container());
     html_ += "<table>";
@@ -411,6 +409,7 @@ class HtmlBuilder {
   }
 
   bool beginRow(pugi::xml_node node, NamespaceScope& scope) {
+    if (tooDeep()) return true;
     suspendOpenParagraph();
     Frame row{FrameKind::Row, node};
     if (const pugi::xml_node trPr = scope.wordChild(node, "trPr")) {
@@ -423,6 +422,7 @@ class HtmlBuilder {
   }
 
   bool beginCell(pugi::xml_node node, NamespaceScope& scope) {
+    if (tooDeep()) return true;
     suspendOpenParagraph();
     Frame cell{FrameKind::Cell, node};
     if (frames_.back().kind == FrameKind::Row) cell.header = frames_.back().header;
@@ -436,6 +436,7 @@ class HtmlBuilder {
   }
 
   bool beginContainer(pugi::xml_node node) {
+    if (tooDeep()) return true;
     suspendOpenParagraph();
     push(Frame{FrameKind::Container, node});
     return true;
