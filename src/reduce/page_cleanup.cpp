@@ -43,9 +43,11 @@ void removePageNumbers(PageLines& lines, ReductionStats& stats, std::vector<std:
   if (any) dropMarked(lines, marked, removed);
 }
 
-// A word of a noise candidate is odd unless it is an optional capital followed
-// only by lower-case letters, or only capitals. Apostrophes, hyphens and any
-// other non-letter make it odd too.
+// A word of a noise candidate is odd unless each of its parts between
+// apostrophes and hyphens is an optional capital followed only by lower-case
+// letters, or only capitals: Italian elisions and compounds are everywhere in
+// ordinary prose ("dell'Appaltatore", "SRV-MA"). Any other non-letter makes
+// the word odd.
 bool isOddWord(std::u16string_view word) {
   bool allUpper = true;
   bool capitalised = true;
@@ -53,6 +55,12 @@ bool isOddWord(std::u16string_view word) {
   for (size_t i = 0; i < word.size();) {
     CodePoint cp = codePointAt(word, i);
     i += cp.units;
+    if (cp.value == '\'' || cp.value == U'’' || cp.value == '-') {
+      if (!(capitalised || allUpper)) return true;
+      allUpper = capitalised = first = true;
+      continue;
+    }
+    if (!unicode::isLetter(cp.value)) return true;
     bool upper = unicode::isUpper(cp.value);
     if (!upper) allUpper = false;
     if (!unicode::isLower(cp.value) && !(upper && first)) capitalised = false;

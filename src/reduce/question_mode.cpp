@@ -52,7 +52,7 @@ std::u16string foldForTerms(std::u16string_view text) {
 
 // Calls `visit` with every term of an already folded text.
 template <typename Visit>
-void forEachTerm(std::u16string_view folded, Visit visit) {
+void forEachFoldedTerm(std::u16string_view folded, Visit& visit) {
   for (size_t i = 0; i < folded.size();) {
     size_t start = i;
     size_t codePoints = 0;
@@ -68,6 +68,44 @@ void forEachTerm(std::u16string_view folded, Visit visit) {
     }
     std::u16string_view term = folded.substr(start, i - start);
     if (codePoints >= 2 && !stopWords().contains(term)) visit(term);
+  }
+}
+
+bool isAsciiAlnum(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// Calls `visit` with every term of a text. The text is taken word by word
+// (at white space, which neither case mapping nor decomposition looks
+// across); words of plain ASCII, most of them, are folded here, the others
+// through ICU.
+template <typename Visit>
+void forEachTerm(std::u16string_view text, Visit visit) {
+  std::u16string word;
+  for (size_t i = 0; i < text.size();) {
+    while (i < text.size() && reduce::isSpaceUnit(text[i])) ++i;
+    size_t start = i;
+    bool ascii = true;
+    while (i < text.size() && !reduce::isSpaceUnit(text[i])) {
+      if (text[i] >= 0x80) ascii = false;
+      ++i;
+    }
+    if (start == i) break;
+    if (!ascii) {
+      forEachFoldedTerm(foldForTerms(text.substr(start, i - start)), visit);
+      continue;
+    }
+    word.assign(text.substr(start, i - start));
+    for (char16_t& c : word) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c + ('a' - 'A'));
+    }
+    for (size_t k = 0; k < word.size();) {
+      size_t b = k;
+      while (k < word.size() && isAsciiAlnum(word[k])) ++k;
+      if (k - b >= 2) {
+        std::u16string_view term(word.data() + b, k - b);
+        if (!stopWords().contains(term)) visit(term);
+      }
+      if (k == b) ++k;
+    }
   }
 }
 
@@ -149,7 +187,7 @@ bool isHeading(std::u16string_view paragraph) {
 
 std::vector<std::u16string> questionTerms(std::u16string_view text) {
   std::vector<std::u16string> terms;
-  forEachTerm(foldForTerms(text), [&](std::u16string_view t) { terms.emplace_back(t); });
+  forEachTerm(text, [&](std::u16string_view t) { terms.emplace_back(t); });
   return terms;
 }
 
@@ -184,7 +222,7 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
   std::vector<size_t> df(terms.size(), 0);
   size_t totalLength = 0;
   for (size_t k = 0; k < n; ++k) {
-    forEachTerm(foldForTerms(paragraphs[k]), [&](std::u16string_view t) {
+    forEachTerm(paragraphs[k], [&](std::u16string_view t) {
       ++length[k];
       auto it = termIndex.find(t);
       if (it != termIndex.end()) ++tf[k][it->second];

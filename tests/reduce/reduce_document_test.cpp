@@ -173,6 +173,11 @@ TEST(Noise, LineClassification) {
       {"Condizioni Generali", false},   // ordinary capitalised words
       {"CONDIZIONI GENERALI", false},   // all capitals
       {"tHe wOrDs mIxEd", true},        // odd words
+      {"durata dell'impedimento.", false},  // an elision is an ordinary word
+      {"dell'Appaltatore.", false},
+      {"dell'aPpaltatore.", true},
+      {"SRV-MA", false},                // a hyphenated code in capitals
+      {"l'ac/qua a%b", true},           // other signs inside words
       {"Clausola finale xY]", true},     // ends with a bracket, one odd word
       {"- elenco puntato aB cD", false}, // list item
       {"| cella | cella |", false},      // table
