@@ -175,8 +175,4 @@ SessionMap decryptMap(std::string_view fileText, std::u16string_view passphrase)
   return std::move(*map);
 }
 
-std::string mapFileName(std::string_view baseName, bool italianInterface) {
-  return std::string(baseName) + (italianInterface ? ".tarvela-mappa.json" : ".tarvela-map.json");
-}
-
 }  // namespace tarvela::mask

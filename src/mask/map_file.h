@@ -36,10 +36,6 @@ std::string encryptMap(const SessionMap& map, std::u16string_view passphrase);
 // The map held by a Map file.
 SessionMap decryptMap(std::string_view fileText, std::u16string_view passphrase);
 
-// The file name of a Map file: base name + ".tarvela-mappa.json" for the
-// Italian interface, + ".tarvela-map.json" for the English one.
-std::string mapFileName(std::string_view baseName, bool italianInterface);
-
 // Standard Base64 (RFC 4648, with padding).
 std::string base64Encode(std::string_view bytes);
 // Decodes standard Base64; padding may be omitted. nullopt on any other

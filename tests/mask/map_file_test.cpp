@@ -168,10 +168,5 @@ TEST(MapFile, Base64IsStandardWithPadding) {
   EXPECT_FALSE(base64Decode("Zm-v"));
 }
 
-TEST(MapFile, FileNameFollowsTheInterfaceLanguage) {
-  EXPECT_EQ(mapFileName("contratto", true), "contratto.tarvela-mappa.json");
-  EXPECT_EQ(mapFileName("contratto", false), "contratto.tarvela-map.json");
-}
-
 }  // namespace
 }  // namespace tarvela::mask
