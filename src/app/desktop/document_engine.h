@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
+
 namespace tarvela::desktop {
 
 // What one load asks of the analysis.
@@ -44,6 +46,7 @@ struct AnalysedDocument {
   int pageCount = 1;
   std::vector<int> unprocessedPages;  // 1-based pages still without text after OCR
   int ocrPages = 0;                   // pages recognised with OCR
+  bool reviewNeeded = false;          // detected values, or long digit runs that may be data
   std::shared_ptr<const void> job;    // the engine's own record of the job
 };
 
@@ -57,6 +60,7 @@ struct BuiltResult {
   std::u16string output;  // the (masked) Markdown
   std::u16string name;    // output base name with extension (the input file name when not protecting)
   int coveredItems = 0;   // accepted Spans replaced by Placeholders
+  double savedPct = 0;    // Claude token saving of the output against the raw text, in percent
 };
 
 struct RenderedFile {
@@ -83,8 +87,13 @@ struct DocumentEngine {
   // The Claude token saving, in percent with one decimal, of `after` against
   // the document's raw text.
   std::function<double(const AnalysedDocument& document, const std::u16string& after)> savedPct;
-  // The file-name extension of a format ("md", "txt", "pdf").
-  std::function<std::string(const std::string& format)> extension;
+  // The name of produced file `part` (from 1) of `partCount` in a format,
+  // from the base name, with the part word of the interface language.
+  std::function<std::u16string(const std::u16string& baseName, const std::string& format, int part, int partCount,
+                               Language language)>
+      fileName;
+  // The formats `render` can write, in the order the screen offers them.
+  std::vector<std::string> formats;
 };
 
 // The engine bound to the program's pipeline.

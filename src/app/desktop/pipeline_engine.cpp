@@ -1,0 +1,118 @@
+// The document engine bound to the program's pipeline.
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "app/desktop/document_engine.h"
+#include "app/pipeline.h"
+#include "ingest/ocr/ocr_session.h"
+#include "ingest/pdf/pdf_reader.h"
+#include "output/file_names.h"
+#include "output/output_formats.h"
+#include "output/render_output.h"
+#include "reduce/split_by_tokens.h"
+#include "reduce/tokens/token_costs.h"
+#include "reduce/tokens/tokenizer.h"
+
+namespace tarvela::desktop {
+
+namespace {
+
+// The engine's record of one analysed document.
+struct EngineJob {
+  DocumentJob job;
+  int64_t rawTokens = 0;  // Claude tokens of the raw text, the basis of every saving
+};
+
+const EngineJob& engineJob(const AnalysedDocument& document) {
+  return *static_cast<const EngineJob*>(document.job.get());
+}
+
+// The PDF reader, created on the first PDF and shared by later loads.
+PdfReader& pdfReader() {
+  static std::once_flag once;
+  static std::unique_ptr<PdfReader> reader;
+  std::call_once(once, [] { reader = std::make_unique<PdfReader>(); });
+  return *reader;
+}
+
+bool looksLikePdf(const std::string& bytes) { return bytes.size() >= 2 && bytes[0] == '%' && bytes[1] == 'P'; }
+
+AnalysedDocument analyse(const AnalysisRequest& request) {
+  AnalysisOptions options;
+  options.reduce = request.reduce;
+  options.mode = request.mode;
+  options.question = request.question;
+  options.checkPageCount = request.checkPageCount;
+
+  int ocrPages = 0;
+  std::optional<OcrSession> session;
+  if (looksLikePdf(request.bytes)) {
+    options.pdfReader = &pdfReader();
+    session.emplace(
+        request.stop,
+        [&ocrPages, &request](int toRecognise, int total) {
+          if (request.onOcrStart) request.onOcrStart(toRecognise, total);
+          ocrPages = toRecognise;
+        },
+        request.onOcrProgress);
+    options.ocrSession = &*session;
+  }
+  struct EndSession {
+    std::optional<OcrSession>& session;
+    ~EndSession() {
+      if (session) session->end();
+    }
+  } endSession{session};
+
+  auto record = std::make_shared<EngineJob>();
+  record->job = analyseFile(request.fileName, request.bytes, options);
+  record->rawTokens = countTokens(record->job.rawText, TokenFamily::claude);
+
+  AnalysedDocument document;
+  document.fileName = record->job.fileName;
+  document.markdown = record->job.markdown;
+  document.pageCount = record->job.pageCount;
+  document.unprocessedPages = record->job.unprocessedPages;
+  document.ocrPages = ocrPages;
+  document.reviewNeeded = !record->job.spans.empty();
+  document.job = std::move(record);
+  return document;
+}
+
+BuiltResult build(const AnalysedDocument& document, const BuildRequest&) {
+  const EngineJob& record = engineJob(document);
+  BuiltResult result;
+  result.output = record.job.markdown;
+  result.name = record.job.fileName;
+  result.savedPct = savedPercentage(record.rawTokens, countTokens(result.output, TokenFamily::claude));
+  return result;
+}
+
+}  // namespace
+
+DocumentEngine pipelineEngine() {
+  DocumentEngine engine;
+  engine.isBlankInput = [](const std::string& bytes) { return tarvela::isBlankInput(bytes); };
+  engine.analyse = analyse;
+  engine.build = build;
+  engine.split = [](const std::u16string& text, int64_t maxTokens, const std::function<void(double)>& progress,
+                    std::stop_token stop) {
+    return splitByTokens(text, static_cast<double>(maxTokens), TokenFamily::claude, progress, stop);
+  };
+  engine.render = [](const std::u16string& text, const std::string& format, const std::u16string& baseName) {
+    RenderedOutput rendered = renderOutput(text, format, baseName);
+    return RenderedFile{std::move(rendered.bytes), std::move(rendered.mime), std::move(rendered.text)};
+  };
+  engine.savedPct = [](const AnalysedDocument& document, const std::u16string& after) {
+    return savedPercentage(engineJob(document).rawTokens, countTokens(after, TokenFamily::claude));
+  };
+  engine.fileName = [](const std::u16string& baseName, const std::string& format, int part, int partCount,
+                       Language language) {
+    return preparedFileName(baseName, outputFormat(format).extension, part, partCount, language);
+  };
+  engine.formats = {"md", "txt"};
+  return engine;
+}
+
+}  // namespace tarvela::desktop

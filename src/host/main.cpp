@@ -1,0 +1,52 @@
+// The desktop program: one window, in English at start, replaced by a window
+// in the other language when the user switches it.
+#include <QApplication>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <cstdio>
+#include <memory>
+
+#include "app/desktop/document_engine.h"
+#include "app/desktop/preferences_store.h"
+#include "host/window_config.h"
+#include "ingest/ocr/single_threaded_ocr.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// Shows (and prints) the start-up failure; the program then stops.
+int startupFailure(const char* detail) {
+  const QString message = QStringLiteral("errore all'avvio di Tarvela: ") + QString::fromUtf8(detail);
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  if (QApplication::instance()) QMessageBox::critical(nullptr, QStringLiteral("Tarvela"), message);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tarvela::ensureSingleThreadedOcr(argc, argv);
+  QApplication app(argc, argv);
+  tarvela::host::configureApplication(app);
+  try {
+    tarvela::desktop::PreferencesStore preferences;
+    std::unique_ptr<tarvela::ui::MainWindow> window;
+    std::function<void(tarvela::Language)> open = [&](tarvela::Language language) {
+      tarvela::ui::FrameOptions options = tarvela::host::frameOptions(language);
+      options.engine = tarvela::desktop::pipelineEngine;
+      auto next = std::make_unique<tarvela::ui::MainWindow>(std::move(options), preferences);
+      QObject::connect(next.get(), &tarvela::ui::MainWindow::languageSwitchRequested, &app,
+                       [&](tarvela::Language other) {
+                         // Replaced after the current event: the old window is still on the stack.
+                         QMetaObject::invokeMethod(&app, [&, other] { open(other); }, Qt::QueuedConnection);
+                       });
+      if (window) next->setGeometry(window->geometry());
+      next->show();
+      window = std::move(next);
+    };
+    open(tarvela::Language::en);
+    return app.exec();
+  } catch (const std::exception& failure) {
+    return startupFailure(failure.what());
+  }
+}

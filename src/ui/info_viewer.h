@@ -1,0 +1,31 @@
+// The program's own viewer of its informational pages (terms, privacy,
+// cookies, verification, support, guides). Pages are Markdown texts carried
+// in the program's resources; links between them open in the viewer, web
+// addresses in the user's browser. Nothing is fetched from the network.
+//
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QDialog>
+
+#include "core/language.h"
+
+class QTextBrowser;
+
+namespace tarvela::ui {
+
+class InfoViewer : public QDialog {
+  Q_OBJECT
+
+ public:
+  InfoViewer(Language language, QWidget* parent = nullptr);
+
+  // Shows the page at a site path ("/privacy/", "/it/termini/").
+  void showPage(const QString& path);
+
+ private:
+  Language language_;
+  QTextBrowser* browser_;
+};
+
+}  // namespace tarvela::ui

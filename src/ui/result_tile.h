@@ -1,0 +1,46 @@
+// One produced file as a tile of the result card: its kind, name and size.
+// A click saves the file; dragging the tile offers the file (written to the
+// program's private drag folder), its text as plain text and as Markdown to
+// whatever accepts the drop: the desktop, a folder, a chat window.
+//
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QFrame>
+#include <QPoint>
+
+#include "app/desktop/document_controller.h"
+
+namespace tarvela::ui {
+
+struct Strings;
+
+class ResultTile : public QFrame {
+  Q_OBJECT
+
+ public:
+  ResultTile(const desktop::OutputFile& file, const Strings& strings, QWidget* parent = nullptr);
+
+  // The kind label of a file name: "DOCX", "PDF", "TXT" or "MD".
+  static QString kindLabel(const QString& fileName);
+
+ signals:
+  void saveRequested();
+  void dragStarting();
+  void dragFinished(bool delivered);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void startDrag();
+
+  desktop::OutputFile file_;
+  QPoint pressPosition_;
+  bool pressed_ = false;
+};
+
+}  // namespace tarvela::ui

@@ -1,0 +1,210 @@
+// The English interface texts.
+#include "ui/locale_format.h"
+#include "ui/strings_tables.h"
+
+namespace tarvela::ui {
+
+Strings englishStrings() {
+  Strings s;
+  s.locale = QStringLiteral("en-GB");
+
+  s.appTitle = QStringLiteral("Tarvela");
+  s.sectionReduce = QStringLiteral("Reduce");
+  s.sectionRestore = QStringLiteral("Restore");
+  s.sectionMore = QStringLiteral("More");
+  s.navLabel = QStringLiteral("Sections");
+  s.themeDark = QStringLiteral("Switch to dark theme");
+  s.themeLight = QStringLiteral("Switch to light theme");
+  s.clearAll = QStringLiteral("Clear everything");
+  s.clearWarning = QStringLiteral(
+      "You are deleting the map, all saved dictionaries and preferences from this device. You will no longer be "
+      "able to restore the data in texts already processed. We have no copy.");
+  s.cleared = QStringLiteral("Everything cleared from this tab.");
+  s.clearFailed = QStringLiteral(
+      "The session was cleared, but some saved data could not be deleted. Try again or close Tarvela and remove "
+      "its settings.");
+  s.leaveQuestion = QStringLiteral(
+      "The map of this session has not been saved to a map file. If you leave now you will not be able to put the "
+      "real data back into the AI's reply. Leave anyway?");
+  s.close = QStringLiteral("Close");
+  s.trademarks = QStringLiteral(
+      "ChatGPT is a trademark of OpenAI; Claude is a trademark of Anthropic. Tarvela is not affiliated with, "
+      "sponsored or endorsed by them.");
+  s.leaves = QStringLiteral("Check the destination before sharing.");
+  s.yes = QStringLiteral("Yes");
+  s.no = QStringLiteral("No");
+  s.cancel = QStringLiteral("Cancel");
+
+  s.copy = QStringLiteral("Copy");
+  s.copiedShort = QStringLiteral("Copied.");
+  s.copyFailed = QStringLiteral("Copy failed: use «Download».");
+  s.download = QStringLiteral("Download");
+  s.converting = QStringLiteral("Preparing the file…");
+  s.splitting = [](int n) { return QStringLiteral("Splitting into parts… %1%").arg(n); };
+  s.fileSuffix = QStringLiteral("tarvela");
+  s.partSuffix = QStringLiteral("part");
+
+  s.nav.tool = QStringLiteral("Tool");
+  s.nav.terms = QStringLiteral("Terms");
+  s.nav.privacy = QStringLiteral("Privacy");
+  s.nav.cookies = QStringLiteral("Cookies");
+  s.nav.verify = QStringLiteral("Verification");
+  s.nav.contacts = QStringLiteral("Contact");
+  s.nav.info = QStringLiteral("Information");
+  s.modes.snella = QStringLiteral("Lean");
+  s.modes.fedele = QStringLiteral("Faithful");
+  s.modes.domanda = QStringLiteral("For a question");
+  s.formats.md = QStringLiteral("Markdown");
+  s.formats.txt = QStringLiteral("Text");
+  s.formats.pdf = QStringLiteral("PDF");
+  s.limits = {QStringLiteral("No split"), QStringLiteral("50,000 tokens per part"),
+              QStringLiteral("100,000 tokens per part"), QStringLiteral("180,000 tokens per part")};
+
+  s.tabPrepare = QStringLiteral("Reduce");
+  s.upload = QStringLiteral("Upload files");
+  s.uploadHint = QStringLiteral("Drop a PDF, DOCX, TXT or MD file here, or click to choose one");
+  s.chooseFiles = QStringLiteral("Choose files");
+  s.dropChange = QStringLiteral(" · drop another file to replace it");
+  s.dropZoneName = QStringLiteral("Upload files: PDF, DOCX, TXT, MD");
+  s.pagesUnknown = QStringLiteral("pages —");
+  s.pageCount = [](int n) {
+    return n == 1 ? QStringLiteral("1 page") : formatNumber(n, Language::en) + QStringLiteral(" pages");
+  };
+  s.statusProcessing = QStringLiteral("processing");
+  s.statusReady = QStringLiteral("ready");
+  s.statusPassword = QStringLiteral("password-protected");
+  s.statusUnprocessable = QStringLiteral("cannot be processed");
+  s.statusRetry = QStringLiteral("Try again");
+  s.statusQueued = QStringLiteral("queued");
+  s.removeFile = QStringLiteral("Remove file");
+  s.pasteLabel = QStringLiteral("Paste text");
+  s.pastePlaceholder = QStringLiteral("Paste the text here (an e-mail, instructions, part of a contract)…");
+  s.pasteName = QStringLiteral("Text to reduce and protect");
+  s.pasteUse = QStringLiteral("Use text");
+  s.pasteFileName = QStringLiteral("pasted-text.txt");
+  s.limitLine = [](int pages) {
+    return QStringLiteral("Up to %1 pages · Processed on your computer").arg(pages);
+  };
+  s.severalFiles = [](const QString& name) {
+    return QStringLiteral("Several files were dropped: only the first one, %1, is loaded. Load the others one at "
+                          "a time.")
+        .arg(name);
+  };
+  s.errFolder = QStringLiteral("A folder cannot be loaded: choose or drop the files inside it.");
+  s.errUnreadableFile =
+      QStringLiteral("The file cannot be opened: it may have been moved, deleted or locked by another program.");
+
+  s.protect = QStringLiteral("Protect");
+  s.protectLater = QStringLiteral("Protection of personal data arrives in a coming version.");
+  s.reduce = QStringLiteral("Reduce");
+  s.formatLabel = QStringLiteral("File format");
+  s.modeLabel = QStringLiteral("How much to reduce");
+  s.questionLabel = QStringLiteral("Your question about the document");
+  s.questionPlaceholder = QStringLiteral("For example: when does the contract end and how do I cancel it?");
+  s.questionApply = QStringLiteral("Keep only what is needed");
+  s.split = QStringLiteral("Split into parts:");
+
+  s.working = QStringLiteral("Processing…");
+  s.ocrStart = QStringLiteral("Scanned PDF: recognising the text on your computer…");
+  s.ocrPartial = [](int c, int t) {
+    return QStringLiteral("Partly scanned PDF (%1 of %2 pages): recognising the text on your computer…").arg(c).arg(t);
+  };
+  s.ocrProgress = [](int page, int c) { return QStringLiteral("Page %1 of %2").arg(page).arg(c); };
+  s.ocrNote = QStringLiteral("Document recognition runs on your computer, without uploading the document to a server.");
+  s.ocrCancel = QStringLiteral("Cancel");
+  s.ocrCancelled = QStringLiteral("Recognition cancelled.");
+  s.ocrDone = [](int p) {
+    return QStringLiteral("Text recognised with OCR on %1: check names and numbers before protecting.")
+        .arg(p == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(p));
+  };
+  s.errNoText = QStringLiteral("There is no readable text in the file.");
+  s.errNoTextOcr = QStringLiteral(
+      "Even after text recognition (OCR) we found no readable words: the image may be too blurry or empty.");
+  s.errOcrFailed = QStringLiteral("Text recognition could not start. Try again: the file has not left your computer.");
+  s.errTooManyPages = [](int pages) {
+    return QStringLiteral("This document has about %1 pages: Tarvela processes up to 500 pages. Split it into "
+                          "smaller parts.")
+        .arg(formatNumber(pages, Language::en));
+  };
+  s.unprocessedPages = [](const QString& pages) {
+    return QStringLiteral("Unprocessed parts: pages %1 have missing or insufficient text, even after any OCR. The "
+                          "result does not cover the entire document: check these pages in the original.")
+        .arg(pages);
+  };
+
+  s.resultTitle = QStringLiteral("Result");
+  s.lessForAi = QStringLiteral("% less for AI · ");
+  s.pagesWord = [](int n) { return n == 1 ? QStringLiteral("page") : QStringLiteral("pages"); };
+  s.coveredItems = [](int n) {
+    return QStringLiteral("%1 covered %2").arg(n).arg(n == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+  };
+  s.reviewNeeded = QStringLiteral(
+      "Check the highlighted parts (names, addresses, dates and other data) before pasting. Detection helps, it "
+      "doesn't guarantee.");
+  s.noDataFound = QStringLiteral("No data found: still check the text before pasting.");
+  s.resultEditorName = QStringLiteral("Result text");
+  s.copyText = QStringLiteral("Copy text");
+  s.copyUnprotected = QStringLiteral("Copy UNPROTECTED text");
+  s.otherActions = QStringLiteral("Other actions");
+  s.sendChatGPT = QStringLiteral("Send to ChatGPT");
+  s.sendClaude = QStringLiteral("Send to Claude");
+  s.sendCopiedOpen = [](const QString& name) {
+    return QStringLiteral("Text copied: paste it into the %1 chat that just opened.").arg(name);
+  };
+  s.copied = QStringLiteral("Text copied. ");
+  s.newFile = QStringLiteral("New file");
+  s.tileDrag = QStringLiteral("drag it to your desktop or the chat");
+  s.tileTooltip = QStringLiteral("Drag it into the Claude or ChatGPT chat, or click to download it");
+  s.dropDelivered = QStringLiteral("Delivered: the destination received the file or the text.");
+  s.dropNotDelivered = QStringLiteral(
+      "The destination did not take it. Use «Copy text» and paste into the chat (Ctrl+V): long text becomes an "
+      "attachment. Or «Download» and drag the saved file.");
+  s.saved = [](const QString& name) { return QStringLiteral("Saved: %1").arg(name); };
+  s.saveFailed = QStringLiteral("The file could not be saved there. Choose another folder and try again.");
+
+  s.tabRestore = QStringLiteral("Restore");
+  s.restoreComing = QStringLiteral(
+      "Restore puts your real data back into the AI's reply. It works together with Protect, which arrives in a "
+      "coming version of Tarvela.");
+
+  s.moreTitle = QStringLiteral("More");
+  s.language = QStringLiteral("Language");
+  s.languageGroup = QStringLiteral("Lingua / Language");
+  s.help = QStringLiteral("Help");
+  s.guide = QStringLiteral("Guide");
+  s.support = QStringLiteral("Support");
+  s.contact = QStringLiteral("Contact");
+  s.information = QStringLiteral("Information");
+  s.data = QStringLiteral("Data");
+  s.clearDictionaries = QStringLiteral("Clear dictionaries");
+  s.clearDictionariesQuestion = QStringLiteral(
+      "Permanently delete all dictionaries saved on this computer? You cannot recover them. Press Cancel to keep "
+      "them.");
+  s.dictionariesCleared = QStringLiteral(
+      "Dictionary deleted from this computer. Entries already open stay in the session until “Clear all”.");
+  s.dictionariesFailed = QStringLiteral("The saved dictionaries could not be deleted. Try again.");
+  s.recommendName = QStringLiteral("Recommend Tarvela");
+  s.recommend = QStringLiteral("Recommend");
+  s.recommendShareText = QStringLiteral(
+      "I use Tarvela to protect data before pasting into ChatGPT or Claude — in your browser, free to start.");
+  s.recommendCopied = QStringLiteral("Link copied");
+  s.recommendFailed = QStringLiteral("Could not copy the link. Try again.");
+  s.makerLine = QStringLiteral("Tarvela · Tarvela developers");
+
+  s.contactTitle = QStringLiteral("Contact");
+  s.recommendTitle = QStringLiteral("Recommend");
+  s.email = QStringLiteral("Email");
+  s.message = QStringLiteral("Message");
+  s.privacyRead = QStringLiteral("I have read the ");
+  s.privacyLink = QStringLiteral("Privacy");
+  s.send = QStringLiteral("Send");
+  s.sending = QStringLiteral("Sending…");
+  s.messageReceived = QStringLiteral("Message received");
+  s.deliveryFailed = QStringLiteral("Delivery unconfirmed. Retry.");
+  s.recommendMessage = QStringLiteral("I recommend Tarvela.");
+
+  s.pageNotFound = QStringLiteral("This page is not available.");
+  return s;
+}
+
+}  // namespace tarvela::ui
