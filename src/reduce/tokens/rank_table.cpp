@@ -21,6 +21,10 @@ constexpr size_t kPadding = 16;
 constexpr uint32_t kHashVersion = 1;
 constexpr uint32_t kOffsetBits = 22;
 constexpr uint32_t kOffsetMask = (1u << kOffsetBits) - 1;
+constexpr uint32_t kSampleEvery = 61;
+constexpr uint32_t kFilterBits = 21;
+
+size_t filterBit(uint64_t hash) noexcept { return (hash >> 24) & ((size_t{1} << kFilterBits) - 1); }
 
 uint32_t readU32(const uint8_t* p) noexcept {
   uint32_t v;
@@ -78,6 +82,8 @@ uint32_t RankTable::hashedRank(const uint8_t* bytes, size_t length) const noexce
   if (length == 0 || length > kMaxLength) return kNoRank;
   uint64_t first;
   const uint64_t h = hash(bytes, length, first);
+  const size_t bit = filterBit(h);
+  if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return kNoRank;
 
   const uint32_t tag = static_cast<uint32_t>(h >> 54);
   const uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
@@ -92,8 +98,12 @@ uint32_t RankTable::hashedRank(const uint8_t* bytes, size_t length) const noexce
   }
 }
 
-// Walks the entries in rank order (each must carry its own rank), fills the
-// direct tables, then looks every longer sequence up through the slots.
+// Walks the entries in rank order (each must carry its own rank and a length
+// of 1 to 128 bytes), fills the direct tables, and looks a sample of the
+// longer sequences up through the slots (which catches a hash differing from
+// the converter's). Looking every entry up, or reading every slot, would cost
+// milliseconds at each start of the program; the converter wrote the slots
+// from the same entries.
 bool RankTable::load(const uint8_t* data, size_t size) {
   if (size < kHeaderSize || std::memcmp(data, kMagic, 8) != 0) return false;
   const uint32_t count = readU32(data + 8);
@@ -112,15 +122,7 @@ bool RankTable::load(const uint8_t* data, size_t size) {
   entries_ = data + entriesStart;
   oneByte_.assign(256, kNoRank);
   twoBytes_.assign(65536, kNoRank);
-
-  uint32_t used = 0;
-  for (uint32_t s = 0; s < slotCount; ++s) {
-    const uint32_t offset = slots_[s] & kOffsetMask;
-    if (slots_[s] == 0) continue;
-    if (offset == 0 || offset + 4 > entriesSize) return false;
-    ++used;
-  }
-  if (used != count) return false;
+  filter_.assign((size_t{1} << kFilterBits) / 64, 0);
 
   size_t offset = 1;
   for (uint32_t r = 0; r < count; ++r) {
@@ -131,7 +133,10 @@ bool RankTable::load(const uint8_t* data, size_t size) {
     if ((header >> 8) != r || length == 0 || length > kMaxLength || offset + 4 + length > entriesSize) return false;
     if (length == 1) oneByte_[bytes[0]] = r;
     if (length == 2) twoBytes_[static_cast<size_t>(bytes[0]) << 8 | bytes[1]] = r;
-    if (hashedRank(bytes, length) != r) return false;
+    uint64_t first;
+    const size_t bit = filterBit(hash(bytes, length, first));
+    filter_[bit >> 6] |= uint64_t{1} << (bit & 63);
+    if (length > 2 && r % kSampleEvery == 0 && hashedRank(bytes, length) != r) return false;
     offset += 4 + length;
   }
   if (offset != entriesSize) return false;

@@ -4,8 +4,8 @@
 // included, longest sequence 128 bytes) is compiled into the program as a
 // prebuilt hash table and read in place: nothing is parsed or copied, only
 // small direct tables for one- and two-byte sequences are filled. It is
-// checked once, on first use: every rank 0..199,997 must be present once and
-// be found again from its bytes. A table that fails the check is a broken
+// checked once, on first use: the ranks 0..199,997 must be present in order,
+// once each, and a sample of them found again from their bytes. A table that fails the check is a broken
 // build: instance() then throws Failure (ComponentMissing) every time.
 //
 // Thread-safety: instance() may be called from any thread; the table is
@@ -44,6 +44,10 @@ class RankTable {
   const uint8_t* entries_ = nullptr;
   std::vector<uint32_t> oneByte_;  // rank by byte
   std::vector<uint32_t> twoBytes_;  // rank by (first << 8 | second)
+  // One bit per hash value (other bits of the hash than the slot index): a
+  // sequence whose bit is clear is not a token. Small enough to stay in the
+  // processor's cache, it spares most failed lookups a trip to memory.
+  std::vector<uint64_t> filter_;
 };
 
 }  // namespace tarvela::tokens
