@@ -6,6 +6,7 @@
 #include "core/utf.h"
 #include "mask/map_history.h"
 #include "mask/map_json.h"
+#include "mask/placeholder.h"
 #include "mask/restore.h"
 
 namespace {
@@ -50,7 +51,8 @@ std::u16string bigReply() {
       default: reply += u16("[Nota " + n + "]"); break;
     }
     reply += u' ';
-    reply += u16(filler).substr(0, 38);
+    reply += u16(filler).substr(0, 37);
+    reply += u' ';
   }
   return reply;
 }
@@ -78,8 +80,8 @@ SessionMap releasedVersion(int i) {
   r.digest = sha256Hex(std::to_string(i));
   r.source = kSource;
   r.literals.emplace();
-  for (int k = 0; k < 700; ++k) r.occurrences.push_back({k * 10, u"[CF_1]", u"RSSMRA80A01H501U"});
-  r.length = 7000;
+  for (int k = 0; k < 620; ++k) r.occurrences.push_back({k * 10, u"[CF_1]", u"RSSMRA80A01H501U"});
+  r.length = 6200;
   m.currentOriginal = std::move(r);
   return m;
 }
