@@ -28,10 +28,8 @@ std::vector<std::shared_ptr<Slot>> slots;
 
 std::shared_ptr<Slot> slotOf(int lane) {
   std::lock_guard lock(listMutex);
-  if (slots.empty()) {
-    for (int i = 0; i < ocrLanes(); ++i) slots.push_back(std::make_shared<Slot>());
-  }
-  return slots.at(static_cast<size_t>(lane));
+  while (slots.size() <= static_cast<size_t>(lane)) slots.push_back(std::make_shared<Slot>());
+  return slots[static_cast<size_t>(lane)];
 }
 
 // Gives up a slot, handing back the instance when the slot was retired (the

@@ -37,7 +37,7 @@ class EngineLease {
   OcrEngine* engine_;
 };
 
-// The instance of `lane` (0 <= lane < ocrLanes()), created if needed.
+// The instance of `lane` (0-based), created if needed.
 // Throws Failure: OcrCancelled when `stop` is requested while waiting for the
 // instance; ComponentMissing when it cannot be created.
 EngineLease acquireEngine(int lane, std::stop_token stop);

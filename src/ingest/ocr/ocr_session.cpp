@@ -31,9 +31,9 @@ RenderPlan renderPlan(PageSize size) noexcept {
   return RenderPlan{scale, std::max(1, roundUp(width)), std::max(1, roundUp(height))};
 }
 
-OcrSession::OcrSession(std::stop_token signal, StartCallback onStart, ProgressCallback onProgress)
+OcrSession::OcrSession(std::stop_token signal, StartCallback onStart, ProgressCallback onProgress, int lanes)
     : signal_(std::move(signal)), onStart_(std::move(onStart)), onProgress_(std::move(onProgress)),
-      lanes_(ocrLanes()) {}
+      lanes_(std::max(1, lanes)) {}
 
 OcrSession::~OcrSession() { end(); }
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "ingest/ocr/ocr_lanes.h"
 #include "ingest/ocr/ocr_page.h"
 
 namespace tarvela {
@@ -36,7 +37,9 @@ class OcrSession {
   using StartCallback = std::function<void(int pagesToRecognise, int totalPages)>;
   using ProgressCallback = std::function<void(int done, int pagesToRecognise)>;
 
-  OcrSession(std::stop_token signal, StartCallback onStart, ProgressCallback onProgress);
+  // `lanes` is the number of pages recognised at once; the program uses
+  // OCR_LANES (ocrLanes()), tests may ask for more.
+  OcrSession(std::stop_token signal, StartCallback onStart, ProgressCallback onProgress, int lanes = ocrLanes());
   ~OcrSession();
   OcrSession(const OcrSession&) = delete;
   OcrSession& operator=(const OcrSession&) = delete;
@@ -53,7 +56,7 @@ class OcrSession {
   // Message when recognition fails; whatever rendering the page throws.
   std::u16string page(const OcrPage& page, int index, int count);
 
-  // The number of pages that may be recognised at once (OCR_LANES).
+  // The number of pages that may be recognised at once.
   int lanes() const noexcept { return lanes_; }
 
   // Ends the session; engine instances stay alive for the next document.

@@ -220,6 +220,36 @@ TEST(ExtractPdfPages, RecognisesThinPagesAndKeepsTheRicherText) {
   EXPECT_EQ(calls, (std::vector<std::string>{"start 2/3", "progress 0/2", "progress 1/2", "progress 2/2"}));
 }
 
+TEST(ExtractPdfPages, SpreadsScannedPagesOverTheLanes) {
+  auto scanSaying = [](const std::string& words) {
+    TestPage page;
+    page.width = 420;
+    page.height = 80;
+    page.content = textAt(20, 35, words, 20);
+    return scanOf(page);
+  };
+  PdfReader reader;
+  stopOcr();  // start from no instances
+
+  // A single scanned page never creates the second instance.
+  std::string single = buildPdf({scanSaying("Verbale della seduta")});
+  OcrSession one(std::stop_source().get_token(), nullptr, nullptr, 2);
+  EXPECT_NE(toUtf8(extractPdfPages(single, reader, &one, nullptr)[0]).find("Verbale"), std::string::npos);
+  EXPECT_FALSE(engineExists(1));
+
+  std::string three = buildPdf({scanSaying("Primo punto all'ordine del giorno"), scanSaying("Secondo punto del verbale"),
+                                scanSaying("Terzo punto e chiusura della seduta")});
+  std::vector<int> progress;
+  OcrSession session(std::stop_source().get_token(), nullptr, [&](int done, int) { progress.push_back(done); }, 2);
+  std::vector<std::u16string> pages = extractPdfPages(three, reader, &session, nullptr);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(toUtf8(pages[0]).find("Primo punto"), std::string::npos) << toUtf8(pages[0]);
+  EXPECT_NE(toUtf8(pages[1]).find("Secondo punto"), std::string::npos) << toUtf8(pages[1]);
+  EXPECT_NE(toUtf8(pages[2]).find("Terzo punto"), std::string::npos) << toUtf8(pages[2]);
+  EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_TRUE(engineExists(1)) << "the second lane had no instance of its own";
+}
+
 TEST(EnsureSingleThreadedOcr, RestartsOnceWithTheLimitSet) {
   auto run = [](const std::string& command) {
     std::string output;
