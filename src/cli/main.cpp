@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "ingest/ocr/single_threaded_ocr.h"
 
 using namespace tarvela;
 
@@ -13,7 +14,14 @@ static void printHelp() {
   for (const auto& c : cli::commands()) std::cerr << "  " << c.usage << "\n";
 }
 
+// Commands that never read a PDF skip the OCR engine's restart (it costs a
+// second program start).
+static bool mayRunOcr(const std::string& command) {
+  return command == "extract" || command == "reduce" || command == "detect";
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && mayRunOcr(argv[1])) ensureSingleThreadedOcr(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::Context context;
   context.stderrIsTerminal = isatty(STDERR_FILENO);
