@@ -16,12 +16,20 @@ static void printHelp() {
 
 // Commands that never read a PDF skip the OCR engine's restart (it costs a
 // second program start).
-static bool mayRunOcr(const std::string& command) {
-  return command == "extract" || command == "reduce" || command == "detect";
+static bool mayRunOcr(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--lang") {
+      ++i;
+      continue;
+    }
+    return a == "extract" || a == "reduce" || a == "detect";
+  }
+  return false;
 }
 
 int main(int argc, char** argv) {
-  if (argc > 1 && mayRunOcr(argv[1])) ensureSingleThreadedOcr(argc, argv);
+  if (mayRunOcr(argc, argv)) ensureSingleThreadedOcr(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::Context context;
   context.stderrIsTerminal = isatty(STDERR_FILENO);
