@@ -177,6 +177,7 @@ size_t pieceEnd(std::u16string_view text, size_t start) noexcept {
     if (text[end] == u'\r' || text[end] == u'\n') lastNewlineEnd = end + 1;
     ++end;
   }
+  if (end == start) return start + length0;  // unreachable: every character is one of the above
   if (lastNewlineEnd != SIZE_MAX) return lastNewlineEnd;  // 5
   if (end == n || end - start == 1) return end;            // 6 at the end of the text, else 7
   return end - 1;                                          // 6: leave the last one to the next piece
