@@ -169,7 +169,9 @@ void MainWindow::buildSections() {
       content = more;
     }
     content->setMaximumWidth(kContentMaxWidth);
-    centre->addWidget(content, 1, Qt::AlignTop | Qt::AlignHCenter);
+    centre->addStretch(1);
+    centre->addWidget(content, 100, Qt::AlignTop);
+    centre->addStretch(1);
     panel->setWidget(holder);
     stack_->addWidget(panel);
     panels_[id] = panel;

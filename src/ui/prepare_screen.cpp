@@ -539,7 +539,15 @@ void PrepareScreen::refreshUpload() {
 void PrepareScreen::refreshResult() {
   const DocumentController& c = *controller_;
   resultCard_->setVisible(c.hasResult());
-  if (!c.hasResult()) return;
+  const bool enabled = c.outputsEnabled();
+  copyButton_->setEnabled(enabled);
+  downloadButton_->setEnabled(enabled);
+  sendChatGPT_->setEnabled(enabled);
+  sendClaude_->setEnabled(enabled);
+  if (!c.hasResult()) {
+    refreshTiles();
+    return;
+  }
   QString summary;
   if (c.savedPct() >= 0.05) summary += formatNumber(c.savedPct(), language_) + strings_.lessForAi;
   const int pages = c.document() ? c.document()->pageCount : 1;
@@ -555,11 +563,6 @@ void PrepareScreen::refreshResult() {
   conversionError_->setVisible(!c.conversionError().isEmpty());
   conversionError_->setText(c.conversionError());
 
-  const bool enabled = c.outputsEnabled();
-  copyButton_->setEnabled(enabled);
-  downloadButton_->setEnabled(enabled);
-  sendChatGPT_->setEnabled(enabled);
-  sendClaude_->setEnabled(enabled);
   refreshTiles();
 }
 

@@ -1,0 +1,102 @@
+// A document engine for tests: text in, the same text out, with hooks to slow
+// a step down, simulate OCR, or fail.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "app/desktop/document_engine.h"
+#include "core/failure.h"
+
+namespace tarvela::desktop::testing {
+
+struct FakeEngineState {
+  std::atomic<int> analyses{0};
+  std::atomic<int> builds{0};
+  std::atomic<int> renders{0};
+  // Pages recognised with OCR before the text comes back (0 = no OCR); each
+  // page waits `ocrPageMs` and honours the stop signal.
+  int ocrPages = 0;
+  int totalPages = 1;
+  int ocrPageMs = 0;
+  // Extra time spent analysing a text that starts with "slow".
+  int slowMs = 300;
+  std::atomic<bool> analysisStopped{false};
+};
+
+inline std::u16string fromLatin1(const std::string& bytes) { return std::u16string(bytes.begin(), bytes.end()); }
+
+// The engine: analysis returns the bytes as text ("fail:<message>" throws
+// that engine message); split cuts the text in two halves when it is longer
+// than the limit.
+inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
+  DocumentEngine engine;
+  engine.isBlankInput = [](const std::string& bytes) {
+    for (char c : bytes) {
+      if (static_cast<unsigned char>(c) > 32) return false;
+    }
+    return true;
+  };
+  engine.analyse = [state](const AnalysisRequest& request) {
+    ++state->analyses;
+    if (request.bytes.rfind("fail:", 0) == 0) throw Failure::message(request.bytes.substr(5));
+    if (request.bytes.rfind("slow", 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(state->slowMs));
+    if (request.checkPageCount) request.checkPageCount(state->totalPages);
+    if (state->ocrPages > 0) {
+      request.onOcrStart(state->ocrPages, state->totalPages);
+      for (int page = 0; page < state->ocrPages; ++page) {
+        for (int waited = 0; waited < state->ocrPageMs; waited += 5) {
+          if (request.stop.stop_requested()) {
+            state->analysisStopped = true;
+            throw Failure::ocrCancelled();
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        request.onOcrProgress(page + 1, state->ocrPages);
+      }
+    }
+    AnalysedDocument document;
+    document.fileName = request.fileName;
+    document.markdown = fromLatin1(request.bytes);
+    document.pageCount = state->totalPages;
+    document.ocrPages = state->ocrPages;
+    return document;
+  };
+  engine.build = [state](const AnalysedDocument& document, const BuildRequest&) {
+    ++state->builds;
+    BuiltResult result;
+    result.output = document.markdown;
+    result.name = document.fileName;
+    result.savedPct = 12.5;
+    return result;
+  };
+  engine.split = [](const std::u16string& text, int64_t maxTokens, const std::function<void(double)>& progress,
+                    std::stop_token) {
+    progress(0.5);
+    if (static_cast<int64_t>(text.size()) <= maxTokens) return std::vector<std::u16string>{text};
+    const size_t half = text.size() / 2;
+    return std::vector<std::u16string>{u"<!-- parte 1 di 2 -->\n" + text.substr(0, half),
+                                       u"<!-- parte 2 di 2 -->\n" + text.substr(half)};
+  };
+  engine.render = [state](const std::u16string& text, const std::string& format, const std::u16string&) {
+    ++state->renders;
+    RenderedFile file;
+    file.text = format == "txt" ? text + u"\n" : text;
+    file.bytes = std::string(file.text.begin(), file.text.end());
+    file.mime = format == "txt" ? "text/plain" : "text/markdown";
+    return file;
+  };
+  engine.savedPct = [](const AnalysedDocument&, const std::u16string&) { return 40.0; };
+  engine.fileName = [](const std::u16string& base, const std::string& format, int part, int count, Language language) {
+    std::u16string name = base + u".tarvela";
+    if (count > 1) name += (language == Language::it ? u".parte-" : u".part-") + fromLatin1(std::to_string(part));
+    return name + u"." + fromLatin1(format);
+  };
+  engine.formats = {"md", "txt"};
+  return engine;
+}
+
+}  // namespace tarvela::desktop::testing

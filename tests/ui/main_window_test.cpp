@@ -1,0 +1,351 @@
+// The desktop window driven through its real widgets on the offscreen
+// platform: sections and keys, theme, loading and results, failures,
+// cancellation, "Clear everything", the leaving guard and the contact form.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "../app/desktop/fake_engine.h"
+#include "app/desktop/preferences_store.h"
+#include "local_http_server.h"
+#include "ui/contact_dialog.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/platform.h"
+#include "ui/prepare_screen.h"
+#include "ui/theme.h"
+
+using namespace tarvela;
+using namespace tarvela::ui;
+using desktop::testing::FakeEngineState;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir folder_;
+  std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<desktop::PreferencesStore> preferences_;
+  std::shared_ptr<FakeEngineState> engineState_;
+  QList<QUrl> openedUrls_;
+
+  std::unique_ptr<MainWindow> makeWindow(Language language = Language::en, const QString& section = {},
+                                         const QUrl& contact = {}) {
+    FrameOptions options;
+    options.language = language;
+    options.startSection = section;
+    options.contactEndpoint = contact;
+    auto state = engineState_;
+    options.engine = [state] { return desktop::testing::fakeEngine(state); };
+    auto window = std::make_unique<MainWindow>(std::move(options), *preferences_);
+    window->show();
+    return window;
+  }
+
+  template <typename T>
+  static T* find(QWidget* window, const QString& name) {
+    T* widget = window->findChild<T*>(name);
+    if (!widget) qWarning("missing widget %s", qPrintable(name));
+    return widget;
+  }
+
+  QString writeFile(const QString& name, const QByteArray& bytes) {
+    const QString path = folder_.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(bytes);
+    return path;
+  }
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    platform::setUrlOpener([this](const QUrl& url) {
+      openedUrls_ << url;
+      return true;
+    });
+  }
+
+  void init() {
+    QFile::remove(folder_.filePath(QStringLiteral("settings.ini")));
+    settings_ = std::make_unique<QSettings>(folder_.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    preferences_ = std::make_unique<desktop::PreferencesStore>(*settings_);
+    engineState_ = std::make_shared<FakeEngineState>();
+    openedUrls_.clear();
+  }
+
+  void opensWithItsConfigurationAndTheRightSection_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("default") << QString() << "riduci";
+    QTest::newRow("restore") << "ripristina" << "ripristina";
+    QTest::newRow("unknown") << "xyz" << "riduci";
+  }
+  void opensWithItsConfigurationAndTheRightSection() {
+    QFETCH(QString, start);
+    QFETCH(QString, expected);
+    auto window = makeWindow(Language::en, start);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tarvela"));
+    QCOMPARE(window->size(), QSize(1200, 840));
+    QCOMPARE(window->minimumSize(), QSize(760, 560));
+    QCOMPARE(window->currentSection(), expected);
+    QVERIFY(find<QScrollArea>(window.get(), "panel-" + expected)->isVisible());
+    QVERIFY(find<QToolButton>(window.get(), "nav-" + expected)->isChecked());
+  }
+
+  void tabKeysMoveBetweenSectionsAndWrap() {
+    auto window = makeWindow();
+    QToolButton* reduce = find<QToolButton>(window.get(), "nav-riduci");
+    reduce->setFocus();
+    QTest::keyClick(reduce, Qt::Key_End);
+    QCOMPARE(window->currentSection(), QStringLiteral("altro"));
+    QTest::keyClick(find<QToolButton>(window.get(), "nav-altro"), Qt::Key_Right);
+    QCOMPARE(window->currentSection(), QStringLiteral("riduci"));
+    QTest::keyClick(reduce, Qt::Key_Left);
+    QCOMPARE(window->currentSection(), QStringLiteral("altro"));
+    QTest::keyClick(find<QToolButton>(window.get(), "nav-altro"), Qt::Key_Home);
+    QCOMPARE(window->currentSection(), QStringLiteral("riduci"));
+    // Only the selected tab is reached with Tab.
+    QCOMPARE(reduce->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(find<QToolButton>(window.get(), "nav-altro")->focusPolicy(), Qt::ClickFocus);
+  }
+
+  void narrowWindowsMoveTheTabsToABottomBar() {
+    auto window = makeWindow();
+    QVERIFY(find<QFrame>(window.get(), "navRail")->isVisible());
+    window->resize(767, 600);
+    QTRY_VERIFY(find<QFrame>(window.get(), "bottomBar")->isVisible());
+    QVERIFY(!find<QFrame>(window.get(), "navRail")->isVisible());
+    window->resize(900, 600);
+    QTRY_VERIFY(find<QFrame>(window.get(), "navRail")->isVisible());
+  }
+
+  void themeSwitchStoresTheOppositeThemeAndAppliesIt() {
+    auto window = makeWindow();
+    QPushButton* theme = find<QPushButton>(window.get(), "themeSwitch");
+    const Theme before = currentTheme();
+    theme->click();
+    QVERIFY(currentTheme() != before);
+    const QString stored = currentTheme() == Theme::dark ? "dark" : "light";
+    QCOMPARE(preferences_->read().theme.value_or(QString()), stored);
+    QCOMPARE(theme->text(), currentTheme() == Theme::dark ? QStringLiteral("☀") : QStringLiteral("☾"));
+    QCOMPARE(theme->accessibleName(),
+             currentTheme() == Theme::dark ? QStringLiteral("Switch to light theme") : QStringLiteral("Switch to dark theme"));
+    // A new window (a restart) starts in the stored theme.
+    window.reset();
+    applyTheme(before);
+    auto again = makeWindow();
+    QCOMPARE(currentTheme(), stored == "dark" ? Theme::dark : Theme::light);
+  }
+
+  void pastedTextShowsTheResultAndCopies() {
+    auto window = makeWindow();
+    find<QPushButton>(window.get(), "pasteToggle")->click();
+    auto* paste = find<QPlainTextEdit>(window.get(), "pasteText");
+    QVERIFY(paste->isVisible());
+    QVERIFY(!find<QPushButton>(window.get(), "pasteUse")->isEnabled());
+    paste->setPlainText(QStringLiteral("Il contratto scade il 31 dicembre."));
+    find<QPushButton>(window.get(), "pasteUse")->click();
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    QCOMPARE(find<QPlainTextEdit>(window.get(), "resultEditor")->toPlainText(),
+             QStringLiteral("Il contratto scade il 31 dicembre."));
+    QVERIFY(find<QLabel>(window.get(), "fileMeta")->text().endsWith(QStringLiteral("ready")));
+    QVERIFY(find<QLabel>(window.get(), "summary")->text().startsWith(QStringLiteral("12.5% less for AI")) ||
+            find<QLabel>(window.get(), "summary")->text().startsWith(QStringLiteral("40% less for AI")));
+    find<QPushButton>(window.get(), "copyText")->click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Il contratto scade il 31 dicembre."));
+    QCOMPARE(find<QLabel>(window.get(), "statusLine")->text(),
+             QStringLiteral("Text copied. Check the destination before sharing."));
+    find<QPushButton>(window.get(), "sendClaude")->click();
+    QCOMPARE(openedUrls_.value(0), QUrl(QStringLiteral("https://claude.ai/new")));
+  }
+
+  void aTextFileGoesThroughTheRealPipelineAndIsSaved() {
+    FrameOptions options;
+    options.language = Language::it;
+    options.engine = desktop::pipelineEngine;
+    MainWindow window(std::move(options), *preferences_);
+    window.show();
+    const QString path = writeFile(QStringLiteral("lettera.txt"), "Gentile cliente,\n\nla pratica è chiusa.\n");
+    window.prepareScreen()->openPaths({path});
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&window, "download")->isEnabled(), 20000);
+    QVERIFY(find<QPlainTextEdit>(&window, "resultEditor")->toPlainText().contains(QStringLiteral("la pratica è chiusa.")));
+    QVERIFY(find<QWidget>(&window, "tile-1")->isVisible());
+    const QString target = folder_.filePath(QStringLiteral("saved.md"));
+    dialogs::setNextSaveFile(target);
+    find<QPushButton>(&window, "download")->click();
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(saved.readAll()).contains(QStringLiteral("la pratica è chiusa.")));
+  }
+
+  void ingestionFailuresShowTheirMessageAndHideTheSettings() {
+    FrameOptions options;
+    options.language = Language::en;
+    options.engine = desktop::pipelineEngine;
+    MainWindow window(std::move(options), *preferences_);
+    window.show();
+    window.prepareScreen()->openPaths({writeFile(QStringLiteral("sheet.xls"), "\xd0\xcf\x11\xe0 binary")});
+    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&window, "alert")->isVisible(), 20000);
+    QCOMPARE(find<QLabel>(&window, "alert")->text(),
+             QStringLiteral("Unsupported format. Accepted formats: PDF, DOCX, TXT, MD."));
+    QVERIFY(!find<QWidget>(&window, "settings")->isVisible());
+    QVERIFY(find<QLabel>(&window, "fileMeta")->text().endsWith(QStringLiteral("cannot be processed")));
+  }
+
+  void foldersAreRefusedWithAClearMessage() {
+    auto window = makeWindow();
+    window->prepareScreen()->openPaths({folder_.path()});
+    QCOMPARE(find<QLabel>(window.get(), "statusLine")->text(),
+             QStringLiteral("A folder cannot be loaded: choose or drop the files inside it."));
+    QVERIFY(!window->prepareScreen()->controller().hasFile());
+  }
+
+  void cancelDuringRecognitionStopsAtOnce() {
+    engineState_->ocrPages = 4;
+    engineState_->totalPages = 4;
+    engineState_->ocrPageMs = 5000;
+    auto window = makeWindow();
+    window->prepareScreen()->openPaths({writeFile(QStringLiteral("scan.pdf"), "%PDF-1.7 scanned")});
+    QTRY_VERIFY(find<QFrame>(window.get(), "ocrBox")->isVisible());
+    QCOMPARE(find<QLabel>(window.get(), "ocrTitle")->text(),
+             QStringLiteral("Scanned PDF: recognising the text on your computer…"));
+    QVERIFY(find<QLabel>(window.get(), "ocrLine")->text().startsWith(QStringLiteral("Page 1 of 4 · ")));
+    find<QPushButton>(window.get(), "ocrCancel")->click();
+    QVERIFY(!find<QFrame>(window.get(), "ocrBox")->isVisible());
+    QCOMPARE(find<QLabel>(window.get(), "alert")->text(), QStringLiteral("Recognition cancelled."));
+    QTRY_VERIFY_WITH_TIMEOUT(engineState_->analysisStopped.load(), 2000);
+  }
+
+  void aLoadedDocumentSurvivesAVisitToAnotherSection() {
+    auto window = makeWindow();
+    window->prepareScreen()->controller().loadText(QString(QStringLiteral("line\n")).repeated(400));
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    QScrollBar* scroll = find<QScrollArea>(window.get(), "panel-riduci")->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum() / 2);
+    const int position = scroll->value();
+    find<QToolButton>(window.get(), "nav-altro")->click();
+    find<QToolButton>(window.get(), "nav-riduci")->click();
+    QCOMPARE(scroll->value(), position);
+    QVERIFY(window->prepareScreen()->controller().hasResult());
+  }
+
+  void clearEverythingAsksThenClearsStoreAndSections() {
+    auto window = makeWindow();
+    find<QPushButton>(window.get(), "themeSwitch")->click();
+    settings_->setValue(QLatin1String(desktop::kDictionaryKey), QStringLiteral("{}"));
+    window->prepareScreen()->controller().loadText(QStringLiteral("a document"));
+    QTRY_VERIFY(window->prepareScreen()->controller().hasResult());
+
+    dialogs::setNextAnswer(false);
+    window->showSection(QStringLiteral("altro"));
+    find<QPushButton>(window.get(), "clearAll")->click();
+    QCOMPARE(window->generation(), 0);
+    QVERIFY(preferences_->read().theme.has_value());
+    QVERIFY(window->prepareScreen()->controller().hasResult());
+
+    dialogs::setNextAnswer(true);
+    find<QPushButton>(window.get(), "clearAll")->click();
+    QCOMPARE(window->generation(), 1);
+    QCOMPARE(window->currentSection(), QStringLiteral("riduci"));
+    QVERIFY(!preferences_->read().theme.has_value());
+    QVERIFY(!settings_->contains(QLatin1String(desktop::kDictionaryKey)));
+    QVERIFY(!window->prepareScreen()->controller().hasFile());
+    QCOMPARE(currentTheme(), effectiveTheme(std::nullopt));
+    QCOMPARE(find<QLabel>(window.get(), "feedback")->text(), QStringLiteral("Everything cleared from this tab."));
+  }
+
+  void leavingAsksOnlyWhileAnUnsavedMapExists() {
+    auto window = makeWindow();
+    QVERIFY(window->close());  // nothing to lose: no question
+    window->show();
+    window->session().registerProtectedOutput(3, QStringLiteral("contratto.tarvela.md"));
+    dialogs::setNextAnswer(false);
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    window->session().mapSaved();
+    QVERIFY(window->close());
+  }
+
+  void languageSwitchAsksTheGuardThenRequestsTheOtherLanguage() {
+    auto window = makeWindow(Language::en, QStringLiteral("altro"));
+    QSignalSpy requested(window.get(), &MainWindow::languageSwitchRequested);
+    window->session().registerProtectedOutput(1, QStringLiteral("a.tarvela.md"));
+    dialogs::setNextAnswer(false);
+    find<QPushButton>(window.get(), "languageSwitch")->click();
+    QCOMPARE(requested.count(), 0);
+    dialogs::setNextAnswer(true);
+    find<QPushButton>(window.get(), "languageSwitch")->click();
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested.at(0).at(0).value<Language>(), Language::it);
+    auto italian = makeWindow(Language::it);
+    QCOMPARE(find<QToolButton>(italian.get(), "nav-ripristina")->text(), QStringLiteral("Ripristina"));
+  }
+
+  void contactRequestIsDeliveredToTheService() {
+    LocalHttpServer server;
+    auto window = makeWindow(Language::en, QStringLiteral("altro"), server.url());
+    find<QPushButton>(window.get(), "contact")->click();
+    auto* dialog = window->findChild<ContactDialog*>();
+    QVERIFY(dialog);
+    auto* send = find<QPushButton>(dialog, "contactSend");
+    find<QLineEdit>(dialog, "contactEmail")->setText(QStringLiteral("avv.rossi@example.it"));
+    find<QPlainTextEdit>(dialog, "contactMessage")->setPlainText(QStringLiteral("short"));
+    find<QCheckBox>(dialog, "contactPrivacy")->setChecked(true);
+    QVERIFY(!send->isEnabled());  // 5 characters are too few
+    find<QPlainTextEdit>(dialog, "contactMessage")->setPlainText(QStringLiteral("Una domanda sul programma."));
+    QVERIFY(send->isEnabled());
+
+    // A failing service: the alert shows and the text stays.
+    server.reply(500, "{}");
+    send->click();
+    send->click();  // ignored while sending
+    QTRY_VERIFY(find<QLabel>(dialog, "contactAlert")->isVisible());
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(find<QLabel>(dialog, "contactAlert")->text(), QStringLiteral("Delivery unconfirmed. Retry."));
+
+    // The retry repeats the id and is confirmed.
+    server.reply(200, R"({"ok":true,"id":"3f2b8c1e-9a4d-4e7b-8c2a-1d2e3f4a5b6c"})");
+    send->click();
+    QTRY_VERIFY(find<QLabel>(dialog, "contactReceived")->isVisible());
+    QCOMPARE(server.requests().size(), 2);
+    const QJsonObject first = QJsonDocument::fromJson(server.requests()[0]).object();
+    const QJsonObject second = QJsonDocument::fromJson(server.requests()[1]).object();
+    QCOMPARE(second.value("id"), first.value("id"));
+    QCOMPARE(second.value("email").toString(), QStringLiteral("avv.rossi@example.it"));
+    QCOMPARE(second.value("kind").toString(), QStringLiteral("contact"));
+    QCOMPARE(second.value("lang").toString(), QStringLiteral("en"));
+    dialog->close();
+  }
+
+  void recommendCopiesTheShareTextAndOpensTheDialog() {
+    auto window = makeWindow(Language::it, QStringLiteral("altro"));
+    find<QPushButton>(window.get(), "recommend")->click();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("Uso Tarvela per proteggere i dati prima di incollarli in ChatGPT o Claude — nel browser, "
+                            "gratis per iniziare. https://tarvela.app/it/?ref=condivisione"));
+    QCOMPARE(find<QLabel>(window.get(), "feedback")->text(), QStringLiteral("Link copiato"));
+    auto* dialog = window->findChild<ContactDialog*>();
+    QVERIFY(dialog);
+    QVERIFY(find<QPlainTextEdit>(dialog, "contactMessage")->toPlainText().startsWith(QStringLiteral("Consiglio Tarvela.")));
+    dialog->close();
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
