@@ -149,6 +149,7 @@ void MainWindow::buildSections() {
     panel->setObjectName(QStringLiteral("panel-") + id);
     panel->setWidgetResizable(true);
     panel->setFrameShape(QFrame::NoFrame);
+    panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget(panel);
     auto* centre = new QHBoxLayout(holder);
     centre->setContentsMargins(32, 26, 32, 32);

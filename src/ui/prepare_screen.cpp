@@ -234,12 +234,14 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   switches->setSpacing(28);
   protectSwitch_ = new QCheckBox(strings_.protect, settings_);
   protectSwitch_->setObjectName(QStringLiteral("protectSwitch"));
+  protectSwitch_->setProperty("role", QStringLiteral("switch"));
   protectSwitch_->setAccessibleName(strings_.protect);
   protectSwitch_->setChecked(false);
   protectSwitch_->setEnabled(false);
   protectSwitch_->setToolTip(strings_.protectLater);
   reduceSwitch_ = new QCheckBox(strings_.reduce, settings_);
   reduceSwitch_->setObjectName(QStringLiteral("reduceSwitch"));
+  reduceSwitch_->setProperty("role", QStringLiteral("switch"));
   reduceSwitch_->setAccessibleName(strings_.reduce);
   connect(reduceSwitch_, &QCheckBox::clicked, this, [this](bool on) { controller_->setReduce(on); });
   switches->addWidget(protectSwitch_);
@@ -359,8 +361,10 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   layout->addWidget(conversionError_);
   layout->addWidget(editor_, 1);
 
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
+  // The primary action on its own row, the other actions below it, so the
+  // card stays within narrow windows.
+  auto* actions = new QVBoxLayout;
+  actions->setSpacing(10);
   copyButton_ = makeButton(QStringLiteral("copyText"), strings_.copyUnprotected, QStringLiteral("primary"),
                            resultCard_);
   connect(copyButton_, &QPushButton::clicked, this, &PrepareScreen::copyResult);
@@ -386,8 +390,8 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   otherLayout->addWidget(sendChatGPT_);
   otherLayout->addWidget(sendClaude_);
   otherLayout->addWidget(newFile);
-  actions->addWidget(copyButton_);
-  actions->addStretch(1);
+  otherLayout->addStretch(1);
+  actions->addWidget(copyButton_, 0, Qt::AlignLeft);
   actions->addWidget(other);
   layout->addLayout(actions);
 

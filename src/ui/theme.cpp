@@ -66,9 +66,13 @@ QComboBox::drop-down { border: none; width: 22px; }
 QComboBox QAbstractItemView { background: @surface; color: @text; border: 1px solid @border; selection-background-color: @accentSoft; selection-color: @text; }
 QCheckBox, QRadioButton { spacing: 8px; }
 QCheckBox:disabled, QRadioButton:disabled { color: @muted; }
-QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px; background: @border; image: none; }
-QCheckBox::indicator:checked { background: @accent; }
-QCheckBox::indicator:disabled { background: @surfaceAlt; border: 1px solid @border; }
+QCheckBox[role="switch"]::indicator { width: 34px; height: 18px; border-radius: 9px; background: @border; border: none; image: none; }
+QCheckBox[role="switch"]::indicator:checked { background: @accent; }
+QCheckBox[role="switch"]::indicator:disabled { background: @surfaceAlt; border: 1px solid @border; }
+QCheckBox::indicator { width: 16px; height: 16px; border-radius: 4px; border: 2px solid @muted; background: @surface; }
+QCheckBox::indicator:checked { background: @accent; border-color: @accent; }
+QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid @muted; background: @surface; }
+QRadioButton::indicator:checked { border: 5px solid @accent; width: 8px; height: 8px; }
 QProgressBar { background: @surfaceAlt; border: 1px solid @border; border-radius: 6px; height: 10px; text-align: center; color: transparent; }
 QProgressBar::chunk { background: @accent; border-radius: 5px; }
 QScrollBar:vertical { background: transparent; width: 12px; margin: 2px; }
