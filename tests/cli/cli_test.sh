@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# End-to-end checks of tarvela-cli: each case runs one command and checks its
+# exit status and a fragment of its output. Usage: cli_test.sh TARVELA_CLI MASK_DATA_DIR
+set -u
+cli="$1"
+maskData="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+# check NAME EXPECTED_STATUS EXPECTED_FRAGMENT COMMAND...: output is stdout and stderr together.
+check() {
+  local name="$1" status="$2" fragment="$3"
+  shift 3
+  local out rc
+  out=$("$@" 2>&1 </dev/null)
+  rc=$?
+  if [ "$rc" -eq "$status" ] && [[ "$out" == *"$fragment"* ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name (status $rc, expected $status; wanted \"$fragment\")"
+    printf '%s\n' "$out" | head -n 5
+  fi
+}
+
+printf 'hello world' > "$work/hello.txt"
+printf 'a <|endofprompt|> b' > "$work/special.txt"
+printf ' \t\r\n \x01 ' > "$work/blank.txt"
+printf 'Prima\fSeconda\f' > "$work/pages.txt"
+printf 'Dear Sir,\nthis is a letter.' > "$work/letter.docx"
+printf '{\\rtf1 hello}' > "$work/notes.rtf"
+printf 'perch\xe8 cos\xec' > "$work/latin1.txt"
+truncate -s 157286401 "$work/huge.txt"
+for i in $(seq 1 60); do echo "Paragrafo $i: il conduttore versa il canone entro il giorno cinque di ogni mese."; echo; done > "$work/long.txt"
+
+check "count" 0 "2" "$cli" count "$work/hello.txt"
+check "count claude" 0 "3" "$cli" count --family claude "$work/hello.txt"
+check "count special token" 1 "The text contains a special token that is not allowed: <|endofprompt|>" \
+  "$cli" count "$work/special.txt"
+check "count jsonl" 0 '{"id":2,"error":"The text contains a special token that is not allowed: <|endoftext|>"}' \
+  bash -c "printf '%s\n' '{\"id\":1,\"text\":\"hello world\"}' '{\"id\":2,\"text\":\"<|endoftext|>\"}' | \"$cli\" count --jsonl"
+check "count jsonl counts" 0 '{"id":1,"openai":2,"claude":3}' \
+  bash -c "printf '%s\n' '{\"id\":1,\"text\":\"hello world\"}' | \"$cli\" count --jsonl"
+check "extract form-feed pages" 0 '{"kind":"txt","pages":["Prima","Seconda",""],"unprocessedPages":[]}' \
+  "$cli" extract --json "$work/pages.txt"
+check "extract windows-1252" 0 "perchè così" "$cli" extract "$work/latin1.txt"
+check "unsupported format" 1 "Unsupported format. Accepted formats: PDF, DOCX, TXT, MD." "$cli" extract "$work/notes.rtf"
+check "unsupported format, Italian" 1 "Formato non supportato: notes.rtf. Formati ammessi: PDF, DOCX, TXT, MD." \
+  "$cli" --lang it extract "$work/notes.rtf"
+check "docx that is text" 1 "We can't read this DOCX" "$cli" extract "$work/letter.docx"
+check "too large" 1 "The file is too large to open" "$cli" extract "$work/huge.txt"
+check "missing file" 1 "File non trovato" "$cli" extract "$work/nothing.txt"
+check "blank input" 1 "There is no readable text in the file." "$cli" reduce "$work/blank.txt"
+check "reduce figures" 0 "savedPct" "$cli" reduce "$work/long.txt"
+check "reduce question" 0 "Paragrafo" "$cli" reduce --mode domanda --question "canone" "$work/long.txt"
+check "reduce split" 0 "parts: " "$cli" reduce --split 200 -d "$work" "$work/long.txt"
+check "split files" 0 "long.tarvela.part-1.md" ls "$work"
+check "split limit too low" 1 "Token limit too low." "$cli" reduce --split 10 "$work/long.txt"
+check "reduce json" 0 '"removedDuplicateParagraphs"' "$cli" reduce --json -o "$work/out.md" "$work/long.txt"
+check "restore with a map file" 0 "Il sig. ROSSI MARIO (C.F. RSSMRA80A01H501U)" \
+  "$cli" restore --map "$maskData/webcrypto.tarvela-map.json" --passphrase-file "$maskData/webcrypto_map.passphrase" \
+  "$maskData/webcrypto_map.protected.txt"
+printf 'wrong passphrase\n' > "$work/wrong.pass"
+check "restore wrong passphrase" 1 "Wrong passphrase or altered map file." \
+  "$cli" restore --map "$maskData/webcrypto.tarvela-map.json" --passphrase-file "$work/wrong.pass" \
+  "$maskData/webcrypto_map.protected.txt"
+check "passphrase never on the command line" 2 "" "$cli" restore --passphrase x "$work/hello.txt"
+check "unknown command" 2 "unknown command" "$cli" frobnicate
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
