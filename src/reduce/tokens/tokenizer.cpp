@@ -1,6 +1,7 @@
 #include "reduce/tokens/tokenizer.h"
 
 #include "core/failure.h"
+#include "core/unicode.h"
 #include "core/utf.h"
 #include "reduce/tokens/byte_pair.h"
 #include "reduce/tokens/piece_cache.h"
@@ -38,21 +39,24 @@ constexpr size_t kCounterMaxPiece = 256;
 constexpr size_t kCountCapacity = 1 << 20;
 constexpr size_t kCountMaxPiece = 64;
 
+// The count of one piece, looked up in `cache` first.
+uint32_t countPiece(std::u16string_view piece, tokens::PieceEncoder& encoder, tokens::PieceCache& cache) {
+  if (const auto cached = cache.find(piece)) return *cached;
+  const auto tokens = static_cast<uint32_t>(encoder.countPiece(piece));
+  cache.insert(piece, tokens);
+  return tokens;
+}
+
 // Sum of the pieces' counts, looking each piece up in `cache` first.
-int64_t countPieces(std::u16string_view text, tokens::PieceEncoder& encoder, tokens::PieceCache& cache) {
+int64_t sumPieceCounts(std::u16string_view text, tokens::PieceEncoder& encoder, tokens::PieceCache& cache) {
   int64_t count = 0;
   tokens::forEachPiece(text, [&](size_t start, size_t end) {
-    const std::u16string_view piece = text.substr(start, end - start);
-    if (const auto cached = cache.find(piece)) {
-      count += *cached;
-      return;
-    }
-    const auto tokens = static_cast<uint32_t>(encoder.countPiece(piece));
-    cache.insert(piece, tokens);
-    count += tokens;
+    count += countPiece(text.substr(start, end - start), encoder, cache);
   });
   return count;
 }
+
+bool isSpaceUnit(char16_t c) noexcept { return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : unicode::isWhiteSpace(c); }
 
 }  // namespace
 
@@ -73,22 +77,51 @@ int64_t adjustForFamily(int64_t rawCount, TokenFamily family) noexcept {
 int64_t countTokens(std::u16string_view text, TokenFamily family) {
   refuseSpecialTokens(text);
   tokens::PieceCache cache(kCountCapacity, kCountMaxPiece);
-  return adjustForFamily(countPieces(text, threadEncoder(), cache), family);
+  return adjustForFamily(sumPieceCounts(text, threadEncoder(), cache), family);
+}
+
+bool isIndependentCut(std::u16string_view text, size_t pos) noexcept {
+  if (pos == 0 || pos >= text.size()) return true;
+  const char16_t before = text[pos - 1];
+  const char16_t after = text[pos];
+  // A piece that holds a character which is not white space never goes on
+  // over a space: letters, numbers and other signs all stop there, and so do
+  // the contractions ("'s", "'ll"…) that letters may take.
+  if (after == u' ') return !isSpaceUnit(before);
+  // No piece goes on from a line feed into anything but white space or "/"
+  // (the line breaks and slashes that may follow a run of signs).
+  return before == u'\n' && after != u'/' && !isSpaceUnit(after);
 }
 
 struct TokenCounter::Cache {
+  Cache(size_t capacity, size_t maxPiece) : pieces(capacity, maxPiece) {}
   tokens::PieceEncoder encoder;
-  tokens::PieceCache pieces{kCounterCapacity, kCounterMaxPiece};
+  tokens::PieceCache pieces;
 };
 
-TokenCounter::TokenCounter() : cache_(std::make_unique<Cache>()) {}
+TokenCounter::TokenCounter() : TokenCounter(Memory::job) {}
+TokenCounter::TokenCounter(Memory memory)
+    : cache_(memory == Memory::document ? std::make_unique<Cache>(kCountCapacity, kCountMaxPiece)
+                                        : std::make_unique<Cache>(kCounterCapacity, kCounterMaxPiece)) {}
 TokenCounter::~TokenCounter() = default;
 TokenCounter::TokenCounter(TokenCounter&&) noexcept = default;
 TokenCounter& TokenCounter::operator=(TokenCounter&&) noexcept = default;
 
 int64_t TokenCounter::operator()(std::u16string_view text, TokenFamily family) {
   refuseSpecialTokens(text);
-  return adjustForFamily(countPieces(text, cache_->encoder, cache_->pieces), family);
+  return adjustForFamily(sumPieceCounts(text, cache_->encoder, cache_->pieces), family);
+}
+
+int64_t TokenCounter::countPieces(std::u16string_view text,
+                                  const std::function<void(size_t end, int64_t tokens)>& visit) {
+  refuseSpecialTokens(text);
+  int64_t count = 0;
+  tokens::forEachPiece(text, [&](size_t start, size_t end) {
+    const uint32_t tokens = countPiece(text.substr(start, end - start), cache_->encoder, cache_->pieces);
+    count += tokens;
+    visit(end, tokens);
+  });
+  return count;
 }
 
 }  // namespace tarvela

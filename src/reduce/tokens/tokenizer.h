@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -33,18 +34,42 @@ int64_t adjustForFamily(int64_t rawCount, TokenFamily family) noexcept;
 // Full count of a text. May throw Failure (special token).
 int64_t countTokens(std::u16string_view text, TokenFamily family = TokenFamily::openai);
 
+// True when the count of `text` is the count of text[0, pos) plus the count
+// of text[pos, end): a piece boundary falls at `pos` and no piece on either
+// side depends on the text across it. Decided by the two code units around
+// the cut alone, so the cut is just as independent in every other text that
+// has the same two code units there: a space after a character that is not
+// white space ("word| next"), or a character that is neither white space nor
+// "/" after a line feed ("line\n|Next"). Both ends of a text are cuts.
+// Callers use it to count a long text once and then any slice of it, or an
+// edited copy of it, from the counts of the parts between such cuts.
+bool isIndependentCut(std::u16string_view text, size_t pos) noexcept;
+
 // A counter that returns exactly what countTokens returns, keeping a private
 // cache of piece counts (at most 16,384 pieces of at most 256 code units,
 // never evicted). Make one per job and drop it afterwards.
 class TokenCounter {
  public:
+  // How much a counter remembers: `job` is the bounded cache above;
+  // `document` is as large as the memory of one countTokens call (about a
+  // million pieces of at most 64 code units), for a job that counts one long
+  // document in many calls and should merge each recurring word only once.
+  enum class Memory { job, document };
+
   TokenCounter();
+  explicit TokenCounter(Memory memory);
   ~TokenCounter();
   TokenCounter(TokenCounter&&) noexcept;
   TokenCounter& operator=(TokenCounter&&) noexcept;
 
   // May throw Failure (special token).
   int64_t operator()(std::u16string_view text, TokenFamily family = TokenFamily::openai);
+
+  // Counts `text` as operator() does ("openai" family) and calls
+  // visit(end, tokens) for each of its pieces, in order: the piece's end
+  // offset in `text` and the piece's own count. May throw Failure (special
+  // token) before the first call.
+  int64_t countPieces(std::u16string_view text, const std::function<void(size_t end, int64_t tokens)>& visit);
 
  private:
   struct Cache;
