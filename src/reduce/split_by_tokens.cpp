@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "core/failure.h"
 #include "core/utf.h"
+#include "reduce/token_index.h"
 
 namespace tarvela {
 namespace {
+
+using reduce::TokenIndex;
 
 constexpr size_t kMemoEntries = 16'384;
 constexpr size_t kMemoSliceLength = 256;
@@ -30,9 +34,11 @@ struct SliceEqual {
   bool operator()(std::u16string_view a, std::u16string_view b) const noexcept { return a == b; }
 };
 
-// Token counts of slices ("openai" family), memoised for short slices.
+// Token counts of slices ("openai" family), memoised for short slices, on
+// top of the counter of the whole split.
 class SliceCounter {
  public:
+  explicit SliceCounter(TokenCounter& counter) : counter_(counter) {}
   int64_t operator()(std::u16string_view slice) {
     if (slice.empty()) return 0;
     if (slice.size() > kMemoSliceLength) return counter_(slice);
@@ -42,10 +48,9 @@ class SliceCounter {
     if (memo_.size() < kMemoEntries) memo_.emplace(std::u16string(slice), n);
     return n;
   }
-  int64_t exact(std::u16string_view text, TokenFamily family) { return counter_(text, family); }
 
  private:
-  TokenCounter counter_ = createTokenCounter();
+  TokenCounter& counter_;
   std::unordered_map<std::u16string, int64_t, SliceHash, SliceEqual> memo_;
 };
 
@@ -105,20 +110,39 @@ size_t atomBefore(std::u16string_view text, size_t end) {
   return end - 1;
 }
 
+// The segments of the text and their counts, each counted alone ("openai"
+// family), as prefix sums: segment k spans [startOf(k), ends[k]) and counts
+// before[k + 1] - before[k]. `Offset` holds the text's offsets and counts:
+// 32 bits for every text the program meets, 64 beyond.
+template <class Offset>
 struct Segments {
-  std::vector<size_t> ends;     // segment k spans [ends[k-1], ends[k])
-  std::vector<int64_t> tokens;  // each counted alone, "openai" family
-  int64_t estimate = 0;
+  std::vector<Offset> ends;
+  std::vector<Offset> before{0};
+  size_t size() const { return ends.size(); }
   size_t startOf(size_t k) const { return k == 0 ? 0 : ends[k - 1]; }
+  int64_t estimate() const { return static_cast<int64_t>(before.back()); }
 };
 
-Segments cutSegments(std::u16string_view text, size_t chunk, SliceCounter& count, Progress& progress) {
-  Segments s;
+// Cuts the text into segments and counts them. A segment between two
+// independent cuts of the text, the common case (a word with the space
+// before it), counts what the index recorded between them; any other is
+// counted alone.
+template <class Offset>
+Segments<Offset> cutSegments(std::u16string_view text, size_t chunk, TokenIndex& index, Progress& progress) {
+  Segments<Offset> s;
+  s.ends.reserve(text.size() / 5 + 1);
+  s.before.reserve(text.size() / 5 + 2);
   size_t segmentStart = 0;
+  size_t cut = 0;  // the index's first cut at or after segmentStart
   auto close = [&](size_t end) {
-    s.ends.push_back(end);
-    s.tokens.push_back(count(text.substr(segmentStart, end - segmentStart)));
-    s.estimate += s.tokens.back();
+    const bool startsAtCut = index.cutAt(cut) == segmentStart;
+    const size_t startCut = cut;
+    while (index.cutAt(cut) < end) ++cut;
+    const int64_t n = startsAtCut && index.cutAt(cut) == end
+                          ? index.countBeforeCut(cut) - index.countBeforeCut(startCut)
+                          : index.count(segmentStart, end);
+    s.ends.push_back(static_cast<Offset>(end));
+    s.before.push_back(static_cast<Offset>(s.before.back() + n));
     if ((s.ends.size() - 1) % kProgressEverySegments == 0) {
       progress.report(0.5 * static_cast<double>(end) / static_cast<double>(text.size()));
     }
@@ -126,9 +150,11 @@ Segments cutSegments(std::u16string_view text, size_t chunk, SliceCounter& count
     progress.checkStop();
   };
   for (size_t pos = 0; pos < text.size();) {
-    char16_t c = text[pos];
+    const char16_t c = text[pos];
     if (c == ' ' && pos > segmentStart) close(pos);
-    pos += atomAt(text, pos);
+    // Most atoms are one code unit; only "[" may open a placeholder and only
+    // a high surrogate a pair.
+    pos += c == '[' || isHighSurrogate(c) ? atomAt(text, pos) : 1;
     if (c == '\n' || pos - segmentStart >= chunk) close(pos);
   }
   if (segmentStart < text.size()) close(text.size());
@@ -137,9 +163,12 @@ Segments cutSegments(std::u16string_view text, size_t chunk, SliceCounter& count
 
 // One attempt at cutting the text into parts headed "… di {planned} …";
 // returns the slice ends.
+template <class Offset>
 std::vector<size_t> buildParts(std::u16string_view text, double limit, TokenFamily family, double factor,
-                               size_t planned, const Segments& segments, SliceCounter& count, Progress& progress) {
+                               size_t planned, const Segments<Offset>& segments, TokenIndex& index,
+                               SliceCounter& count, Progress& progress) {
   const double budget = limit / factor;
+  auto fits = [&](int64_t tokens) { return static_cast<double>(tokens) <= budget; };
   std::vector<size_t> ends;
   size_t start = 0;
   size_t seg = 0;
@@ -148,14 +177,38 @@ std::vector<size_t> buildParts(std::u16string_view text, double limit, TokenFami
     int64_t used = count(header);
     size_t end = start;
     size_t j = seg;
-    for (; j < segments.ends.size(); ++j) {
-      size_t segmentEnd = segments.ends[j];
-      int64_t n = end > segments.startOf(j) ? count(text.substr(end, segmentEnd - end)) : segments.tokens[j];
-      if (static_cast<double>(used + n) > budget) break;
-      used += n;
-      end = segmentEnd;
+    // The rest of the segment the part starts in, counted alone.
+    bool full = false;
+    if (j < segments.size() && end > segments.startOf(j)) {
+      int64_t n = count(text.substr(end, segments.ends[j] - end));
+      if (fits(used + n)) {
+        used += n;
+        end = segments.ends[j++];
+      } else {
+        full = true;
+      }
     }
-    if (j < segments.ends.size()) {
+    // Then as many whole segments as fit: their counts never go below zero,
+    // so the running sum passes the budget once, found by binary search.
+    if (!full && j < segments.size()) {
+      const int64_t base = static_cast<int64_t>(segments.before[j]) - used;
+      size_t lo = j;                // segments [j, lo) fit
+      size_t hi = segments.size();  // the answer lies in [lo, hi]
+      while (lo < hi) {
+        size_t mid = (lo + hi + 1) / 2;
+        if (fits(static_cast<int64_t>(segments.before[mid]) - base)) {
+          lo = mid;
+        } else {
+          hi = mid - 1;
+        }
+      }
+      if (lo > j) {
+        used = static_cast<int64_t>(segments.before[lo]) - base;
+        end = segments.ends[lo - 1];
+        j = lo;
+      }
+    }
+    if (j < segments.size()) {
       // The segment that did not fit: take the longest run of its atoms that does.
       std::vector<size_t> bounds;
       for (size_t p = end; p < segments.ends[j]; p += atomAt(text, p)) bounds.push_back(p + atomAt(text, p));
@@ -163,7 +216,7 @@ std::vector<size_t> buildParts(std::u16string_view text, double limit, TokenFami
       size_t hi = bounds.size();  // number of atoms taken: the answer lies in [lo, hi]
       while (lo < hi) {
         size_t mid = (lo + hi + 1) / 2;
-        if (static_cast<double>(used + count(text.substr(end, bounds[mid - 1] - end))) <= budget) {
+        if (fits(used + count(text.substr(end, bounds[mid - 1] - end)))) {
           lo = mid;
         } else {
           hi = mid - 1;
@@ -175,7 +228,7 @@ std::vector<size_t> buildParts(std::u16string_view text, double limit, TokenFami
     for (;;) {
       if (end <= start) tooLarge();
       progress.checkStop();
-      int64_t exact = count.exact(header + std::u16string(text.substr(start, end - start)), family);
+      int64_t exact = adjustForFamily(index.countWithPrefix(header, start, end), family);
       if (static_cast<double>(exact) <= limit) break;
       double k = std::ceil((static_cast<double>(exact) - limit) / factor) + 1;
       size_t e = end;
@@ -191,27 +244,27 @@ std::vector<size_t> buildParts(std::u16string_view text, double limit, TokenFami
     }
     ends.push_back(end);
     start = end;
-    while (seg < segments.ends.size() && segments.ends[seg] <= start) ++seg;
+    while (seg < segments.size() && segments.ends[seg] <= start) ++seg;
     progress.report(0.5 + 0.5 * static_cast<double>(start) / static_cast<double>(text.size()));
   }
   return ends;
 }
 
-std::vector<std::u16string> split(std::u16string_view text, double limit, TokenFamily family, Progress& progress) {
-  if (!std::isfinite(limit) || limit < kMinSplitLimit) throw Failure::message("Limite di token troppo basso.");
+template <class Offset>
+std::vector<std::u16string> splitIndexed(std::u16string_view text, double limit, TokenFamily family,
+                                         TokenIndex& index, SliceCounter& count, Progress& progress) {
   const double factor = family == TokenFamily::claude ? 1.15 : 1.0;
-  SliceCounter count;
   const auto chunk = static_cast<size_t>(std::max(1.0, std::min<double>(kMaxChunk, std::floor(limit / 4))));
-  const Segments segments = cutSegments(text, chunk, count, progress);
+  const Segments<Offset> segments = cutSegments<Offset>(text, chunk, index, progress);
 
-  const double estimate = static_cast<double>(segments.estimate) * factor;
-  if (estimate <= 2 * limit && static_cast<double>(count.exact(text, family)) <= limit) {
+  const double estimate = static_cast<double>(segments.estimate()) * factor;
+  if (estimate <= 2 * limit && static_cast<double>(adjustForFamily(index.total(), family)) <= limit) {
     progress.report(1);
     return {std::u16string(text)};
   }
   auto planned = static_cast<size_t>(std::max(2.0, std::ceil(estimate / limit)));
   for (int build = 0; build < kMaxBuilds; ++build) {
-    std::vector<size_t> ends = buildParts(text, limit, family, factor, planned, segments, count, progress);
+    std::vector<size_t> ends = buildParts(text, limit, family, factor, planned, segments, index, count, progress);
     if (ends.size() != planned) {
       planned = ends.size();
       continue;
@@ -220,12 +273,29 @@ std::vector<std::u16string> split(std::u16string_view text, double limit, TokenF
     parts.reserve(ends.size());
     size_t start = 0;
     for (size_t i = 0; i < ends.size(); ++i) {
-      parts.push_back(partHeader(i + 1, planned) + std::u16string(text.substr(start, ends[i] - start)));
+      std::u16string& part = parts.emplace_back(partHeader(i + 1, planned));
+      part.reserve(part.size() + ends[i] - start);
+      part.append(text.substr(start, ends[i] - start));
       start = ends[i];
     }
     return parts;
   }
   tooLarge();
+}
+
+std::vector<std::u16string> split(std::u16string_view text, double limit, TokenFamily family, Progress& progress) {
+  if (!std::isfinite(limit) || limit < kMinSplitLimit) throw Failure::message("Limite di token troppo basso.");
+  // One counting pass over the whole text serves the segments and the exact
+  // checks of every part; one piece memory serves every count of the split.
+  TokenCounter counter(TokenCounter::Memory::document);
+  SliceCounter count(counter);
+  TokenIndex index(text, counter, [&](size_t position) {
+    progress.report(0.5 * static_cast<double>(position) / static_cast<double>(text.size()));
+  });
+  // A text of at most this many code units counts at most 3 tokens per unit.
+  constexpr size_t kCompactLength = std::numeric_limits<uint32_t>::max() / 3;
+  if (text.size() <= kCompactLength) return splitIndexed<uint32_t>(text, limit, family, index, count, progress);
+  return splitIndexed<uint64_t>(text, limit, family, index, count, progress);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "reduce/token_index.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/failure.h"
+#include "core/utf.h"
+
+namespace tarvela::reduce {
+namespace {
+
+// A text of prose with the shapes that make cuts rare or tricky: runs of
+// spaces, blank lines, slashes after line feeds, long words, accents, emoji
+// and lone surrogates.
+std::u16string mixedText(std::mt19937& random, size_t words) {
+  static const std::u16string_view kWords[] = {u"Il",        u"contratto", u"è",  u"risolto", u"dall'art.", u"7,",
+                                               u"\n",        u"\n\n",      u"  ", u"\n/",     u"https://a.it/x", u"città",
+                                               u"\U0001F600", u"\xD800",   u"1234567", u"(vedi)", u"\t",   u"L'ALTRO"};
+  std::u16string text;
+  for (size_t i = 0; i < words; ++i) {
+    text += kWords[random() % std::size(kWords)];
+    if (random() % 3) text += u' ';
+  }
+  return text;
+}
+
+TEST(TokenIndex, CountsEverySliceAsCountTokens) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    const std::u16string text = mixedText(random, 300);
+    TokenCounter counter(TokenCounter::Memory::document);
+    TokenIndex index(text, counter);
+    ASSERT_EQ(index.total(), countTokens(text));
+    for (int k = 0; k < 200; ++k) {
+      size_t from = random() % (text.size() + 1);
+      size_t to = random() % (text.size() + 1);
+      if (from > to) std::swap(from, to);
+      const std::u16string slice = text.substr(from, to - from);
+      ASSERT_EQ(index.count(from, to), countTokens(slice)) << from << " " << to;
+      ASSERT_EQ(index.countWithPrefix(u"<!-- parte 1 di 2 -->\n", from, to),
+                countTokens(u"<!-- parte 1 di 2 -->\n" + slice));
+    }
+  }
+}
+
+TEST(TokenIndex, CountsTextsAssembledFromSlices) {
+  std::mt19937 random(11);
+  static const std::u16string_view kGlue[] = {u"[L1]", u"\n\n", u"", u" ", u"[…]\n\n", u"/"};
+  for (int round = 0; round < 50; ++round) {
+    const std::u16string text = mixedText(random, 400);
+    TokenCounter counter(TokenCounter::Memory::document);
+    TokenIndex index(text, counter);
+    // Slices in order with other text between them, as link references and
+    // question mode build their texts.
+    std::u16string assembled;
+    std::vector<TokenIndex::CopiedSlice> slices;
+    for (size_t from = random() % 20; from < text.size();) {
+      const size_t to = std::min(text.size(), from + random() % 120);
+      assembled += kGlue[random() % std::size(kGlue)];
+      slices.push_back({from, to, assembled.size()});
+      assembled.append(text, from, to - from);
+      from = to + random() % 30;
+    }
+    assembled += u"\n\n[L1]: https://esempio.it\n";
+    ASSERT_EQ(index.countAssembled(assembled, slices), countTokens(assembled)) << round;
+  }
+}
+
+TEST(TokenIndex, SpecialTokenFailsAtOnce) {
+  TokenCounter counter;
+  EXPECT_THROW(TokenIndex(u"Testo <|endofprompt|> fine", counter), Failure);
+}
+
+}  // namespace
+}  // namespace tarvela::reduce
