@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/regex.h"
 #include "core/unicode.h"
 #include "core/utf.h"
 #include "reduce/text_lines.h"
+#include "reduce/token_index.h"
 #include "reduce/tokens/tokenizer.h"
 
 namespace tarvela {
@@ -21,20 +21,45 @@ constexpr size_t kHeadingLookBack = 8;
 constexpr size_t kNeighbourRanks = 3;
 constexpr std::u16string_view kGapMarker = u"[…]";
 
-const std::unordered_set<std::u16string_view>& stopWords() {
-  static const std::unordered_set<std::u16string_view> words = {
-      // Italian
-      u"a", u"ad", u"al", u"alla", u"alle", u"anche", u"che", u"chi", u"ci", u"col", u"con", u"da", u"dal",
-      u"dalla", u"dalle", u"dei", u"del", u"della", u"delle", u"dello", u"di", u"e", u"ed", u"gli", u"ha",
-      u"hanno", u"i", u"il", u"in", u"la", u"le", u"lo", u"ma", u"mi", u"ne", u"nei", u"nel", u"nella", u"nelle",
-      u"non", u"o", u"per", u"piu", u"quale", u"quali", u"quando", u"se", u"si", u"sia", u"sono", u"su", u"sul",
-      u"sulla", u"tra", u"un", u"una", u"uno", u"come", u"cosa", u"dove", u"deve", u"devono", u"puo",
-      u"possono", u"questo", u"questa", u"quello", u"quella",
-      // English
-      u"the", u"an", u"and", u"or", u"of", u"to", u"on", u"for", u"with", u"by", u"from", u"is", u"are", u"was",
-      u"were", u"be", u"been", u"it", u"this", u"that", u"these", u"those", u"as", u"at", u"if", u"not", u"what",
-      u"which", u"who", u"how", u"when", u"where", u"does", u"do", u"can", u"could", u"should", u"would"};
-  return words;
+// A term of at most 7 ASCII characters packed into one number (its units
+// from the most significant byte down, then its length), so that stop words
+// are found by comparing numbers; 0 for any other term.
+uint64_t packedTerm(std::u16string_view term) noexcept {
+  if (term.size() > 7) return 0;
+  uint64_t key = 0;
+  for (char16_t c : term) {
+    if (c >= 0x80) return 0;
+    key = key << 8 | c;
+  }
+  return key << 8 | term.size();
+}
+
+// The stop words (lower case, without accents), packed and sorted.
+const std::vector<uint64_t>& stopWordKeys() {
+  static const std::vector<uint64_t> keys = [] {
+    const std::u16string_view words[] = {
+        // Italian
+        u"a", u"ad", u"al", u"alla", u"alle", u"anche", u"che", u"chi", u"ci", u"col", u"con", u"da", u"dal",
+        u"dalla", u"dalle", u"dei", u"del", u"della", u"delle", u"dello", u"di", u"e", u"ed", u"gli", u"ha",
+        u"hanno", u"i", u"il", u"in", u"la", u"le", u"lo", u"ma", u"mi", u"ne", u"nei", u"nel", u"nella", u"nelle",
+        u"non", u"o", u"per", u"piu", u"quale", u"quali", u"quando", u"se", u"si", u"sia", u"sono", u"su", u"sul",
+        u"sulla", u"tra", u"un", u"una", u"uno", u"come", u"cosa", u"dove", u"deve", u"devono", u"puo",
+        u"possono", u"questo", u"questa", u"quello", u"quella",
+        // English
+        u"the", u"an", u"and", u"or", u"of", u"to", u"on", u"for", u"with", u"by", u"from", u"is", u"are", u"was",
+        u"were", u"be", u"been", u"it", u"this", u"that", u"these", u"those", u"as", u"at", u"if", u"not", u"what",
+        u"which", u"who", u"how", u"when", u"where", u"does", u"do", u"can", u"could", u"should", u"would"};
+    std::vector<uint64_t> packed;
+    for (std::u16string_view w : words) packed.push_back(packedTerm(w));
+    std::sort(packed.begin(), packed.end());
+    return packed;
+  }();
+  return keys;
+}
+
+bool isStopWord(std::u16string_view term) noexcept {
+  const uint64_t key = packedTerm(term);
+  return key != 0 && std::binary_search(stopWordKeys().begin(), stopWordKeys().end(), key);
 }
 
 // The text lower-cased and decomposed, with every combining mark removed.
@@ -67,7 +92,7 @@ void forEachFoldedTerm(std::u16string_view folded, Visit& visit) {
       continue;
     }
     std::u16string_view term = folded.substr(start, i - start);
-    if (codePoints >= 2 && !stopWords().contains(term)) visit(term);
+    if (codePoints >= 2 && !isStopWord(term)) visit(term);
   }
 }
 
@@ -102,7 +127,7 @@ void forEachTerm(std::u16string_view text, Visit visit) {
       while (k < word.size() && isAsciiAlnum(word[k])) ++k;
       if (k - b >= 2) {
         std::u16string_view term(word.data() + b, k - b);
-        if (!stopWords().contains(term)) visit(term);
+        if (!isStopWord(term)) visit(term);
       }
       if (k == b) ++k;
     }
@@ -193,9 +218,12 @@ std::vector<std::u16string> questionTerms(std::u16string_view text) {
 
 QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_view question,
                                     std::optional<int64_t> budgetTokens) {
-  TokenCounter counter = createTokenCounter();
+  // One counting pass over the text gives its count and, through the index,
+  // the count of every paragraph and of the selected text.
+  TokenCounter counter(TokenCounter::Memory::document);
+  reduce::TokenIndex index(text, counter);
   const std::vector<std::u16string_view> paragraphs = paragraphsOf(text);
-  const int64_t textTokens = counter(text);
+  const int64_t textTokens = index.total();
 
   QuestionSelection result;
   result.budget = budgetTokens ? *budgetTokens : std::max(kMinimumBudget, (textTokens * 3 + 5) / 10);
@@ -216,35 +244,50 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
   // BM25 over the paragraphs.
   const size_t n = paragraphs.size();
   std::unordered_map<std::u16string_view, size_t> termIndex;
-  for (size_t q = 0; q < terms.size(); ++q) termIndex.emplace(terms[q], q);
-  std::vector<std::vector<int>> tf(n, std::vector<int>(terms.size(), 0));
+  // Lengths of the question's terms: most words of the text have none of
+  // them and need no look-up.
+  std::vector<bool> termLength;
+  for (size_t q = 0; q < terms.size(); ++q) {
+    termIndex.emplace(terms[q], q);
+    if (termLength.size() <= terms[q].size()) termLength.resize(terms[q].size() + 1);
+    termLength[terms[q].size()] = true;
+  }
+  const size_t termCount = terms.size();
+  std::vector<int> tf(n * termCount, 0);  // paragraph k, term q at k * termCount + q
   std::vector<size_t> length(n, 0);
-  std::vector<size_t> df(terms.size(), 0);
+  std::vector<size_t> df(termCount, 0);
   size_t totalLength = 0;
   for (size_t k = 0; k < n; ++k) {
+    int* row = tf.data() + k * termCount;
     forEachTerm(paragraphs[k], [&](std::u16string_view t) {
       ++length[k];
+      if (t.size() >= termLength.size() || !termLength[t.size()]) return;
       auto it = termIndex.find(t);
-      if (it != termIndex.end()) ++tf[k][it->second];
+      if (it != termIndex.end()) ++row[it->second];
     });
     totalLength += length[k];
-    for (size_t q = 0; q < terms.size(); ++q) {
-      if (tf[k][q] > 0) ++df[q];
+    for (size_t q = 0; q < termCount; ++q) {
+      if (row[q] > 0) ++df[q];
     }
   }
   const double averageLength = totalLength == 0 ? 1.0 : static_cast<double>(totalLength) / static_cast<double>(n);
   std::vector<double> score(n, 0.0);
   for (size_t k = 0; k < n; ++k) {
-    for (size_t q = 0; q < terms.size(); ++q) {
-      if (tf[k][q] == 0) continue;
+    for (size_t q = 0; q < termCount; ++q) {
+      const int termFrequency = tf[k * termCount + q];
+      if (termFrequency == 0) continue;
       double idf = std::log(1.0 + (static_cast<double>(n) - df[q] + 0.5) / (df[q] + 0.5));
-      double f = tf[k][q];
+      double f = termFrequency;
       score[k] += idf * f * 2.2 / (f + 1.2 * (0.25 + 0.75 * static_cast<double>(length[k]) / averageLength));
     }
   }
 
+  auto offsetOf = [&](std::u16string_view paragraph) { return static_cast<size_t>(paragraph.data() - text.data()); };
   std::vector<int64_t> tokens(n);
-  for (size_t k = 0; k < n; ++k) tokens[k] = counter(paragraphs[k]);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t from = offsetOf(paragraphs[k]);
+    tokens[k] = index.count(from, from + paragraphs[k].size());
+  }
 
   // The first paragraph of each clause number.
   std::unordered_map<std::u16string_view, size_t> clauseAt;
@@ -290,6 +333,12 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
     }
   }
 
+  // The selected text, counted from the index: its kept paragraphs are
+  // slices of the text.
+  std::vector<reduce::TokenIndex::CopiedSlice> copied;
+  size_t size = 0;
+  for (size_t k = 0; k < n; ++k) size += kept[k] ? paragraphs[k].size() + 2 : 0;
+  result.text.reserve(size + 1);
   bool lastWasGap = false;
   bool first = true;
   for (size_t k = 0; k < n; ++k) {
@@ -300,12 +349,18 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
       result.kept.push_back(k);
     }
     if (!first) result.text += u"\n\n";
-    result.text += kept[k] ? paragraphs[k] : kGapMarker;
+    if (kept[k]) {
+      const size_t from = offsetOf(paragraphs[k]);
+      copied.push_back({from, from + paragraphs[k].size(), result.text.size()});
+      result.text += paragraphs[k];
+    } else {
+      result.text += kGapMarker;
+    }
     lastWasGap = !kept[k] || paragraphs[k] == kGapMarker;
     first = false;
   }
   result.text += u'\n';
-  result.tokens = counter(result.text);
+  result.tokens = index.countAssembled(result.text, copied);
   return result;
 }
 
