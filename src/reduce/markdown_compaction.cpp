@@ -7,6 +7,7 @@
 #include "core/utf.h"
 #include "reduce/reduce_patterns.h"
 #include "reduce/text_lines.h"
+#include "reduce/token_index.h"
 
 namespace tarvela::reduce {
 namespace {
@@ -92,18 +93,28 @@ CountedText linkReferences(std::u16string text, TokenCounter& counter) {
   }
   if (referenced.empty()) return {std::move(text), -1};
 
+  // The new text is made of slices of the old one between the replaced
+  // links, so the index of the old text counts both.
   std::u16string replaced;
   replaced.reserve(text.size());
+  std::vector<TokenIndex::CopiedSlice> slices;
   size_t copied = 0;
+  auto copyUpTo = [&](size_t end) {
+    slices.push_back({copied, end, replaced.size()});
+    replaced.append(text, copied, end - copied);
+  };
   for (const Regex::Match& m : links) {
     auto it = markers.find(m.group(text, 0));
     if (it == markers.end()) continue;
-    replaced.append(text, copied, m.start - copied);
+    copyUpTo(m.start);
     replaced += it->second;
     copied = m.end;
   }
-  replaced.append(text, copied);
+  copyUpTo(text.size());
   replaced.resize(trimEndView(replaced).size());
+  if (slices.back().at + (slices.back().to - slices.back().from) > replaced.size()) {
+    slices.back().to = slices.back().from + (replaced.size() - std::min(replaced.size(), slices.back().at));
+  }
   replaced += u"\n\n";
   for (size_t k = 0; k < referenced.size(); ++k) {
     if (k > 0) replaced += u'\n';
@@ -113,9 +124,10 @@ CountedText linkReferences(std::u16string text, TokenCounter& counter) {
   }
   replaced += u'\n';
 
-  int64_t before = counter(text);
+  TokenIndex index(text, counter);
+  const int64_t before = index.total();
   if (replaced == text) return {std::move(text), before};
-  int64_t after = counter(replaced);
+  const int64_t after = index.countAssembled(replaced, slices);
   if (after < before) return {std::move(replaced), after};
   return {std::move(text), before};
 }

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "ingest/pdf/rejoin_broken_lines.h"
+#include "ingest/line_repair/rejoin_broken_lines.h"
 #include "reduce/duplicates.h"
 #include "reduce/layout_repair.h"
 #include "reduce/markdown_compaction.h"
@@ -87,7 +87,7 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
     text = joinLines(lines);
   }
 
-  text = rejoinBrokenLines(text);
+  rejoinBrokenLinesInPlace(text);
   reduce::joinHyphenatedBreaks(text, result.stats.joinedHyphenations);
   reduce::normaliseSpaces(text);
   reduce::unwrapLines(text);
@@ -116,7 +116,9 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
   candidate.resize(length);
   candidate += u'\n';
 
-  TokenCounter counter = createTokenCounter();
+  // One piece memory for the few whole-text counts: the words of the raw
+  // text are mostly those of the candidate, so its count is cheaper.
+  TokenCounter counter(TokenCounter::Memory::document);
   reduce::CountedText counted = reduce::linkReferences(std::move(candidate), counter);
 
   // The result never costs more than the unreduced text, and a change of

@@ -19,7 +19,7 @@
 #include "ingest/ocr/ocr_session.h"
 #include "ingest/pdf/page_text.h"
 #include "ingest/pdf/pdf_reader.h"
-#include "ingest/pdf/rejoin_broken_lines.h"
+#include "ingest/line_repair/rejoin_broken_lines.h"
 
 namespace tarvela {
 

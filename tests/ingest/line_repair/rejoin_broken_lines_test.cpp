@@ -1,7 +1,10 @@
-#include "ingest/pdf/rejoin_broken_lines.h"
+#include "ingest/line_repair/rejoin_broken_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "core/regex.h"
 #include "core/utf.h"
 
 namespace tarvela {
@@ -52,6 +55,25 @@ TEST(RejoinBrokenLines, AddressIsRepairedBeforeHyphenation) {
   // The domain part "-\nrossi" would also look like a hyphenated word; the
   // address rule runs first and keeps its hyphen.
   EXPECT_EQ(toUtf8(rejoinBrokenLines(u"a.b@studio-\nrossi.it e bel-\nlo")), "a.b@studio-rossi.it e bello");
+}
+
+// The repair is a scan written for speed; the two patterns as written,
+// replaced left to right, are the reference it must equal on random texts
+// made of the characters they look at.
+TEST(RejoinBrokenLines, EqualsThePatternsOnRandomText) {
+  static const Regex email(
+      "(?<![A-Za-z0-9._%+-])([A-Za-z0-9._%+-]+@(?:[A-Za-z0-9-]+\\.)*[A-Za-z0-9-]*[.-]?)"
+      "[ \\t]*\\n[ \\t]*([A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,})");
+  static const Regex hyphen("([a-z\\u00E0-\\u00FF])-[ \\t]*\\n[ \\t]*([a-z\\u00E0-\\u00FF])");
+  const std::u16string_view alphabet[] = {u"a", u"b", u"\u00E8", u"Z", u"7", u"-", u".", u"@", u"_", u"%", u"+",
+                                          u" ", u"\t", u"\n", u"it", u"com", u"x@", u"\u00C0", u"\xD800", u"!"};
+  std::mt19937 random(3);
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string text;
+    for (size_t i = 0, n = 1 + random() % 24; i < n; ++i) text += alphabet[random() % std::size(alphabet)];
+    const std::u16string expected = hyphen.replaceAll(email.replaceAll(text, u"$1$2"), u"$1$2");
+    ASSERT_EQ(rejoinBrokenLines(text), expected) << toUtf8(text);
+  }
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 //     continuation ends in a dot and at least two letters;
 //   - a lower-case letter, a hyphen at the line end and a lower-case letter
 //     at the start of the next line ("infor-\nmazione" -> "informazione").
-// Spaces and tabs around the line break disappear with it.
+// Spaces and tabs around the line break disappear with it. Addresses are
+// repaired first, over the whole text, then words; each repair goes left to
+// right and never reuses a character that an earlier join took.
 //
-// Thread-safety: a pure function. Never throws.
+// Both forms run in time linear in the text; the in-place form only ever
+// shortens the text, so a long document is not copied.
+// Thread-safety: pure functions. Never throw (except bad_alloc).
 #pragma once
 
 #include <string>
@@ -19,5 +23,6 @@
 namespace tarvela {
 
 std::u16string rejoinBrokenLines(std::u16string_view text);
+void rejoinBrokenLinesInPlace(std::u16string& text);
 
 }  // namespace tarvela
