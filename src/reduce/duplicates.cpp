@@ -1,6 +1,6 @@
 #include "reduce/duplicates.h"
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include "reduce/reduce_patterns.h"
 #include "reduce/text_lines.h"
@@ -22,20 +22,42 @@ bool continues(std::u16string_view line, const std::u16string& plain) {
   return hasSentenceBoundary(line) && !endsWithAny(plain, u".!?;»)");
 }
 
+// Long forms seen so far, found by their plain key; a hit is confirmed by
+// comparing the plain forms themselves, built only then.
+class SeenForms {
+ public:
+  // True when a line with the same plain form was seen; otherwise remembers this one.
+  bool seenBefore(std::u16string_view line, const PlainKey& key) {
+    auto [first, last] = seen_.equal_range(key.hash);
+    for (auto it = first; it != last; ++it) {
+      if (plainForm(it->second) == plainForm(line)) return true;
+    }
+    seen_.emplace(key.hash, line);
+    return false;
+  }
+
+ private:
+  std::unordered_multimap<uint64_t, std::u16string_view> seen_;
+};
+
 }  // namespace
 
 std::vector<std::u16string_view> removeDuplicates(const std::vector<std::u16string_view>& paragraphs,
                                                   ReductionStats& stats, std::vector<std::u16string>& removed,
                                                   std::deque<std::u16string>& rebuilt) {
-  // Whole paragraphs.
+  // Whole paragraphs. The key of a paragraph of one line is also the key of
+  // that line, used again below.
   std::vector<std::u16string_view> unique;
+  std::vector<PlainKey> uniqueKeys;
   unique.reserve(paragraphs.size());
+  uniqueKeys.reserve(paragraphs.size());
   {
-    std::unordered_set<std::u16string> seen;
+    SeenForms seen;
     for (std::u16string_view p : paragraphs) {
-      std::u16string plain = plainForm(p);
-      if (plain.size() < kMinDuplicateParagraph || seen.insert(std::move(plain)).second) {
+      const PlainKey key = plainKey(p);
+      if (key.length < kMinDuplicateParagraph || !seen.seenBefore(p, key)) {
         unique.push_back(p);
+        uniqueKeys.push_back(key);
         continue;
       }
       ++stats.removedDuplicateParagraphs;
@@ -46,9 +68,31 @@ std::vector<std::u16string_view> removeDuplicates(const std::vector<std::u16stri
   // Runs of long lines seen before.
   std::vector<std::u16string_view> result;
   result.reserve(unique.size());
-  std::unordered_set<std::u16string> seenLines;
-  for (std::u16string_view p : unique) {
-    std::vector<std::u16string_view> lines = splitLines(p);
+  SeenForms seenLines;
+  std::vector<std::u16string_view> lines;
+  std::vector<bool> duplicate;
+  for (size_t u = 0; u < unique.size(); ++u) {
+    const std::u16string_view p = unique[u];
+    lines.clear();
+    for (size_t start = 0;;) {
+      const size_t end = p.find(u'\n', start);
+      lines.push_back(p.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+      if (end == std::u16string_view::npos) break;
+      start = end + 1;
+    }
+    duplicate.assign(lines.size(), false);
+    bool anyDuplicate = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      // Lower-casing at most doubles a length, so a line this short is never long.
+      if (trimView(lines[i]).size() * 2 < kMinLongLine) continue;
+      const PlainKey key = lines.size() == 1 ? uniqueKeys[u] : plainKey(lines[i]);
+      if (key.length < kMinLongLine) continue;
+      if (seenLines.seenBefore(lines[i], key)) duplicate[i] = anyDuplicate = true;
+    }
+    if (!anyDuplicate) {
+      result.push_back(p);
+      continue;
+    }
     std::vector<std::u16string> plains(lines.size());
     std::vector<bool> computed(lines.size(), false);
     auto plainAt = [&](size_t i) -> const std::u16string& {
@@ -58,23 +102,6 @@ std::vector<std::u16string_view> removeDuplicates(const std::vector<std::u16stri
       }
       return plains[i];
     };
-    std::vector<bool> duplicate(lines.size(), false);
-    bool anyDuplicate = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      // Lower-casing at most doubles a length, so a line this short is never long.
-      if (trimView(lines[i]).size() * 2 < kMinLongLine) continue;
-      const std::u16string& plain = plainAt(i);
-      if (plain.size() < kMinLongLine) continue;
-      if (seenLines.contains(plain)) {
-        duplicate[i] = anyDuplicate = true;
-      } else {
-        seenLines.insert(plain);
-      }
-    }
-    if (!anyDuplicate) {
-      result.push_back(p);
-      continue;
-    }
     std::vector<bool> drop(lines.size(), false);
     for (size_t a = 0; a < lines.size();) {
       if (!duplicate[a]) {

@@ -93,21 +93,26 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
   reduce::unwrapLines(text);
   reduce::collapseBlankLines(text);
 
-  // Paragraphs (after the Lean removal of duplicates), blank ones dropped.
-  std::u16string candidate;
+  // Paragraphs (after the Lean removal of duplicates), blank ones dropped,
+  // joined again in place: each is written at or before where it stood,
+  // since at least two line feeds separated it from the one before.
   {
     std::vector<std::u16string_view> paragraphs = reduce::splitAtBlankLines(text);
     std::deque<std::u16string> rebuilt;
     if (lean) paragraphs = reduce::removeDuplicates(paragraphs, result.stats, result.removed, rebuilt);
-    candidate.reserve(text.size());
+    size_t w = 0;
     for (std::u16string_view p : paragraphs) {
       if (reduce::trimView(p).empty()) continue;
-      if (!candidate.empty()) candidate += u"\n\n";
-      candidate += p;
+      if (w > 0) {
+        text[w++] = u'\n';
+        text[w++] = u'\n';
+      }
+      std::char_traits<char16_t>::move(text.data() + w, p.data(), p.size());
+      w += p.size();
     }
+    text.resize(w);
   }
-  text.clear();
-  text.shrink_to_fit();
+  std::u16string candidate = std::move(text);
   reduce::compactTables(candidate);
   const std::u16string_view trimmed = reduce::trimView(candidate);
   const size_t lead = static_cast<size_t>(trimmed.data() - candidate.data());

@@ -7,6 +7,7 @@
 // run in time linear in their input.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,16 @@ std::u16string plainForm(std::u16string_view line);
 // Key form: the plain form with every run of ASCII digits replaced by one "#"
 // ("Pagina 3 di 12" -> "pagina # di #").
 std::u16string keyForm(std::u16string_view line);
+
+// The length and a 64-bit hash of a line's plain form, computed without
+// building it for nearly every line: enough to find repeated lines in a long
+// document without a copy of each (equal hashes still need a comparison of
+// the forms themselves).
+struct PlainKey {
+  uint64_t hash = 0;
+  size_t length = 0;
+};
+PlainKey plainKey(std::u16string_view line);
 
 // True when the first character is a lower-case letter a–z or à–ÿ
 // (U+00E0 to U+00FF).
