@@ -13,12 +13,6 @@ namespace {
 constexpr size_t kMaxZoneLine = 120;
 constexpr size_t kMinPageLines = 5;
 
-bool inZone(size_t index, size_t lineCount) {
-  size_t top = std::min<size_t>(6, lineCount / 2);
-  size_t bottom = std::min<size_t>(3, lineCount / 3);
-  return index < top || index >= lineCount - bottom;
-}
-
 // The comparison forms of a zone line short enough to be a header or footer.
 struct ZoneForms {
   bool eligible = false;
@@ -26,17 +20,43 @@ struct ZoneForms {
   std::u16string plain;
 };
 
-std::vector<ZoneForms> zoneForms(const PageLines& lines) {
-  std::vector<ZoneForms> forms(lines.size());
-  if (lines.size() < kMinPageLines) return forms;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!inZone(i, lines.size()) || trimView(lines[i]).size() > kMaxZoneLine) continue;
-    forms[i].eligible = true;
-    forms[i].key = keyForm(lines[i]);
-    forms[i].plain = plainForm(lines[i]);
+// The zone of a page: its first min(6, n/2) and last min(3, n/3) lines, with
+// their forms (only zone lines have any, so a long document keeps a few per
+// page).
+class PageZone {
+ public:
+  explicit PageZone(const PageLines& lines)
+      : count_(lines.size()), top_(std::min<size_t>(6, count_ / 2)), bottom_(std::min<size_t>(3, count_ / 3)) {
+    if (count_ < kMinPageLines) return;
+    forms_.resize(top_ + bottom_);
+    for (size_t i = 0; i < count_; ++i) {
+      if (!inZone(i)) {
+        i = count_ - bottom_ - 1;
+        continue;
+      }
+      if (trimView(lines[i]).size() > kMaxZoneLine) continue;
+      ZoneForms& f = forms_[slot(i)];
+      f.eligible = true;
+      f.key = keyForm(lines[i]);
+      f.plain = plainForm(lines[i]);
+    }
   }
-  return forms;
-}
+  // The forms of line i; not eligible outside the zone or on short pages.
+  const ZoneForms& at(size_t i) const {
+    static const ZoneForms none;
+    return forms_.empty() || !inZone(i) ? none : forms_[slot(i)];
+  }
+  const std::vector<ZoneForms>& forms() const { return forms_; }
+
+ private:
+  bool inZone(size_t i) const { return i < top_ || i >= count_ - bottom_; }
+  size_t slot(size_t i) const { return i < top_ ? i : top_ + (i - (count_ - bottom_)); }
+
+  size_t count_;
+  size_t top_;
+  size_t bottom_;
+  std::vector<ZoneForms> forms_;
+};
 
 bool isBlank(std::u16string_view line) { return trimView(line).empty(); }
 
@@ -47,31 +67,37 @@ void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, 
   if (pageCount < 3) return;
   const int threshold = std::max<int>(3, static_cast<int>((pageCount + 1) / 2));
 
-  std::vector<std::vector<ZoneForms>> forms;
-  forms.reserve(pageCount);
-  std::unordered_map<std::u16string, int> keyPages;
-  std::unordered_map<std::u16string, int> plainPages;
+  // The maps and sets below hold views of the forms kept by `zones`, which
+  // never moves them (its room is reserved up front).
+  std::vector<PageZone> zones;
+  zones.reserve(pageCount);
+  std::unordered_map<std::u16string_view, int> keyPages;
+  std::unordered_map<std::u16string_view, int> plainPages;
+  keyPages.reserve(pageCount * 4);
+  plainPages.reserve(pageCount * 4);
+  std::unordered_set<std::u16string_view> keys;
+  std::unordered_set<std::u16string_view> plains;
   for (const PageLines& lines : pages) {
-    forms.push_back(zoneForms(lines));
-    std::unordered_set<std::u16string_view> keys;
-    std::unordered_set<std::u16string_view> plains;
-    for (const ZoneForms& f : forms.back()) {
+    zones.emplace_back(lines);
+    keys.clear();
+    plains.clear();
+    for (const ZoneForms& f : zones.back().forms()) {
       if (!f.eligible) continue;
       if (!f.key.empty() && keys.insert(f.key).second) ++keyPages[f.key];
       if (!f.plain.empty() && plains.insert(f.plain).second) ++plainPages[f.plain];
     }
   }
-  auto countOf = [](const std::unordered_map<std::u16string, int>& m, const std::u16string& k) {
+  auto countOf = [](const std::unordered_map<std::u16string_view, int>& m, std::u16string_view k) {
     auto it = m.find(k);
     return it == m.end() ? 0 : it->second;
   };
   auto repeated = [&](const ZoneForms& f) { return f.eligible && countOf(keyPages, f.key) >= threshold; };
 
-  std::unordered_set<std::u16string> seenKeys;
-  std::unordered_set<std::u16string> seenPlains;
+  std::unordered_set<std::u16string_view> seenKeys;
+  std::unordered_set<std::u16string_view> seenPlains;
   for (size_t p = 0; p < pageCount; ++p) {
     PageLines& lines = pages[p];
-    const std::vector<ZoneForms>& zone = forms[p];
+    const PageZone& zone = zones[p];
     if (lines.size() < kMinPageLines) continue;
 
     // A line above a candidate that marks the candidate as standing apart
@@ -80,13 +106,13 @@ void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, 
     auto separates = [&](size_t i) {
       if (pageNumberLine().test(lines[i])) return true;
       if (endsWithAny(trimView(lines[i]), u".;:!?»)")) return true;
-      return repeated(zone[i]) && countOf(plainPages, zone[i].plain) >= threshold;
+      return repeated(zone.at(i)) && countOf(plainPages, zone.at(i).plain) >= threshold;
     };
 
     std::vector<bool> marked(lines.size(), false);
     bool anyMarked = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-      const ZoneForms& f = zone[i];
+      const ZoneForms& f = zone.at(i);
       if (!repeated(f)) continue;
       if (amountWords().test(lines[i])) continue;
       if (!pageNumberLine().test(lines[i])) {
