@@ -93,43 +93,113 @@ CountedText linkReferences(std::u16string text, TokenCounter& counter) {
   }
   if (referenced.empty()) return {std::move(text), -1};
 
-  // The new text is made of slices of the old one between the replaced
-  // links, so the index of the old text counts both.
-  std::u16string replaced;
-  replaced.reserve(text.size());
-  std::vector<TokenIndex::CopiedSlice> slices;
-  size_t copied = 0;
-  auto copyUpTo = [&](size_t end) {
-    slices.push_back({copied, end, replaced.size()});
-    replaced.append(text, copied, end - copied);
+  // The list of references that ends the new text, made now: the links are
+  // views of the old text, which may be rewritten below.
+  std::u16string references = u"\n\n";
+  for (size_t k = 0; k < referenced.size(); ++k) {
+    if (k > 0) references += u'\n';
+    references += markers[referenced[k]];
+    references += u": ";
+    references.append(referenced[k]);
+  }
+  references += u'\n';
+
+  struct Occurrence {
+    size_t start;
+    size_t end;
+    std::u16string_view marker;
   };
+  std::vector<Occurrence> replacedLinks;
   for (const Regex::Match& m : links) {
     auto it = markers.find(m.group(text, 0));
-    if (it == markers.end()) continue;
-    copyUpTo(m.start);
-    replaced += it->second;
-    copied = m.end;
+    if (it != markers.end()) replacedLinks.push_back({m.start, m.end, it->second});
   }
-  copyUpTo(text.size());
-  replaced.resize(trimEndView(replaced).size());
-  if (slices.back().at + (slices.back().to - slices.back().from) > replaced.size()) {
-    slices.back().to = slices.back().from + (replaced.size() - std::min(replaced.size(), slices.back().at));
-  }
-  replaced += u"\n\n";
-  for (size_t k = 0; k < referenced.size(); ++k) {
-    if (k > 0) replaced += u'\n';
-    replaced += markers[referenced[k]];
-    replaced += u": ";
-    replaced.append(referenced[k]);
-  }
-  replaced += u'\n';
 
-  TokenIndex index(text, counter);
-  const int64_t before = index.total();
-  if (replaced == text) return {std::move(text), before};
-  const int64_t after = index.countAssembled(replaced, slices);
-  if (after < before) return {std::move(replaced), after};
-  return {std::move(text), before};
+  // Both texts are counted in stretches between independent cuts, without
+  // building the new one: a stretch away from the replaced links is the
+  // same in both and counted once; a stretch holding links, and the end, are
+  // built in their new form and counted apart.
+  const std::u16string_view old(text);
+  const size_t contentEnd = trimEndView(old).size();
+  int64_t before = 0;
+  int64_t after = 0;
+  size_t newSize = 0;
+  size_t done = 0;          // the old text before `done` is counted
+  size_t changedFrom = 0;   // `changed` is the new form of old[changedFrom, done)
+  std::u16string changed;
+  bool open = false;        // `changed` is not counted yet
+  auto countSame = [&](size_t to) {
+    if (to <= done) return;
+    const int64_t n = counter(old.substr(done, to - done));
+    before += n;
+    after += n;
+    newSize += to - done;
+    done = to;
+  };
+  auto countChanged = [&] {
+    before += counter(old.substr(changedFrom, done - changedFrom));
+    after += counter(changed);
+    newSize += changed.size();
+    open = false;
+  };
+  for (size_t k = 0; k < replacedLinks.size();) {
+    countSame(independentCutBefore(old, replacedLinks[k].start, done));
+    changedFrom = done;
+    changed.clear();
+    open = true;
+    // Links with no cut between them form one stretch; one that reaches the
+    // end of the content is completed with the end below.
+    size_t to;
+    for (;;) {
+      changed.append(old.substr(done, replacedLinks[k].start - done));
+      changed += replacedLinks[k].marker;
+      done = replacedLinks[k].end;
+      const size_t next = k + 1 < replacedLinks.size() ? replacedLinks[k + 1].start : contentEnd;
+      to = independentCutAfter(old, done, next);
+      ++k;
+      if (k == replacedLinks.size() || to < next) break;
+    }
+    if (to < contentEnd) {
+      changed.append(old.substr(done, to - done));
+      done = to;
+      countChanged();
+    }
+  }
+  if (!open) {
+    if (contentEnd > done) countSame(independentCutBefore(old, contentEnd - 1, done));
+    changedFrom = done;
+    changed.clear();
+  }
+  // The end: trailing white space goes and the references follow.
+  changed.append(old.substr(done, contentEnd - done));
+  changed += references;
+  done = old.size();
+  countChanged();
+
+  // The new text, written over the old one: every marker is shorter than
+  // its link, so the text only moves towards its start.
+  auto rewrite = [&](std::u16string& t) {
+    size_t w = 0;
+    size_t r = 0;
+    for (const Occurrence& o : replacedLinks) {
+      std::char_traits<char16_t>::move(t.data() + w, t.data() + r, o.start - r);
+      w += o.start - r;
+      std::char_traits<char16_t>::copy(t.data() + w, o.marker.data(), o.marker.size());
+      w += o.marker.size();
+      r = o.end;
+    }
+    std::char_traits<char16_t>::move(t.data() + w, t.data() + r, contentEnd - r);
+    t.resize(w + contentEnd - r);
+    t += references;
+  };
+  if (newSize == text.size()) {
+    std::u16string rewritten = text;
+    rewrite(rewritten);
+    if (rewritten == text) return {std::move(text), before};
+  }
+  if (after >= before) return {std::move(text), before};
+  rewrite(text);
+  return {std::move(text), after};
 }
 
 }  // namespace tarvela::reduce

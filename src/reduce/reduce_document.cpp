@@ -1,5 +1,6 @@
 #include "reduce/reduce_document.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "ingest/line_repair/rejoin_broken_lines.h"
@@ -9,6 +10,7 @@
 #include "reduce/page_cleanup.h"
 #include "reduce/running_headers.h"
 #include "reduce/text_lines.h"
+#include "reduce/token_index.h"
 #include "reduce/tokens/tokenizer.h"
 
 namespace tarvela {
@@ -39,6 +41,86 @@ PageLines pageLines(std::u16string_view page) {
   lines.push_back(page.substr(start));
   return lines;
 }
+
+// The raw text, the pages joined with blank lines, read in place: the result
+// guard compares with it and counts it, and builds it only to return it.
+class JoinedPages {
+ public:
+  explicit JoinedPages(const std::vector<std::u16string>& pages) : pages_(pages) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0) pieces_.push_back(u"\n\n");
+      pieces_.push_back(pages[i]);
+      size_ += pieces_.size() > 1 ? pages[i].size() + 2 : pages[i].size();
+    }
+  }
+
+  std::u16string build() const { return joinPages(pages_); }
+
+  // True when `text` equals the raw text without its first `lead` and last
+  // `trail` units.
+  bool equals(std::u16string_view text, size_t lead = 0, size_t trail = 0) const {
+    if (lead + trail > size_ || text.size() != size_ - lead - trail) return false;
+    size_t pos = 0;  // offset of the piece in the raw text
+    for (std::u16string_view piece : pieces_) {
+      const size_t from = std::max(pos, lead);
+      const size_t to = std::min(pos + piece.size(), size_ - trail);
+      if (from < to && piece.substr(from - pos, to - from) != text.substr(from - lead, to - from)) return false;
+      pos += piece.size();
+    }
+    return true;
+  }
+
+  // True when `text` and the raw text are equal once both are trimmed.
+  bool equalsTrimmed(std::u16string_view text) const {
+    size_t lead = 0;
+    for (std::u16string_view piece : pieces_) {
+      const size_t blank = leadingBlank(piece);
+      lead += blank;
+      if (blank < piece.size()) break;
+    }
+    if (lead == size_) return reduce::trimView(text).empty();
+    size_t trail = 0;
+    for (size_t i = pieces_.size(); i-- > 0;) {
+      const size_t blank = trailingBlank(pieces_[i]);
+      trail += blank;
+      if (blank < pieces_[i].size()) break;
+    }
+    return equals(reduce::trimView(text), lead, trail);
+  }
+
+  // Count of the raw text: pages are counted as they stand, and only a short
+  // stretch around each blank line joining two of them, from the last
+  // independent cut of one page to the first of the next, is built.
+  int64_t count(TokenCounter& counter) const {
+    int64_t n = 0;
+    std::u16string pending;  // text to be counted together with what follows it
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      const std::u16string_view page = pages_[i];
+      if (i > 0) pending += u"\n\n";
+      const size_t first = reduce::independentCutAfter(page, 1, page.size());
+      if (first == page.size()) {
+        pending += page;
+        continue;
+      }
+      const size_t last = reduce::independentCutBefore(page, page.size() - 1, first);
+      pending += page.substr(0, first);
+      n += counter(pending) + counter(page.substr(first, last - first));
+      pending = page.substr(last);
+    }
+    return n + counter(pending);
+  }
+
+ private:
+  static size_t leadingBlank(std::u16string_view s) {
+    const std::u16string_view t = reduce::trimView(s);
+    return t.empty() ? s.size() : static_cast<size_t>(t.data() - s.data());
+  }
+  static size_t trailingBlank(std::u16string_view s) { return s.size() - reduce::trimEndView(s).size(); }
+
+  const std::vector<std::u16string>& pages_;
+  std::vector<std::u16string_view> pieces_;  // page, "\n\n", page, …
+  size_t size_ = 0;
+};
 
 std::u16string joinLines(const std::vector<PageLines>& pages) {
   size_t size = 0;
@@ -71,7 +153,7 @@ std::string_view reductionModeName(ReductionMode mode) noexcept {
 
 ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const ReductionOptions& options) {
   const bool lean = options.mode == ReductionMode::snella;
-  const std::u16string raw = joinPages(pages);
+  const JoinedPages raw(pages);
   ReductionResult result;
 
   std::u16string text;
@@ -128,10 +210,10 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
 
   // The result never costs more than the unreduced text, and a change of
   // surrounding white space alone is not worth returning.
-  if (counted.text != raw) {
-    bool onlyEdgesDiffer = reduce::trimView(counted.text) == reduce::trimView(raw);
-    if (onlyEdgesDiffer || (counted.tokens >= 0 ? counted.tokens : counter(counted.text)) > counter(raw)) {
-      return ReductionResult{raw, {}, {}};
+  if (!raw.equals(counted.text)) {
+    bool onlyEdgesDiffer = raw.equalsTrimmed(counted.text);
+    if (onlyEdgesDiffer || (counted.tokens >= 0 ? counted.tokens : counter(counted.text)) > raw.count(counter)) {
+      return ReductionResult{raw.build(), {}, {}};
     }
   }
   result.markdown = std::move(counted.text);

@@ -15,6 +15,20 @@ constexpr size_t kMaxIndexedLength = std::numeric_limits<uint32_t>::max() / 3;
 
 }  // namespace
 
+size_t independentCutBefore(std::u16string_view text, size_t pos, size_t floor) noexcept {
+  for (size_t p = pos; p > floor; --p) {
+    if (isIndependentCut(text, p)) return p;
+  }
+  return floor;
+}
+
+size_t independentCutAfter(std::u16string_view text, size_t pos, size_t ceiling) noexcept {
+  for (size_t p = pos; p < ceiling; ++p) {
+    if (isIndependentCut(text, p)) return p;
+  }
+  return ceiling;
+}
+
 TokenIndex::TokenIndex(std::u16string_view text, TokenCounter& counter,
                        const std::function<void(size_t position)>& onProgress)
     : text_(text), counter_(counter) {

@@ -24,6 +24,13 @@
 
 namespace tarvela::reduce {
 
+// The last independent cut of `text` at or before `pos` that is not below
+// `floor`, or `floor` when there is none; the first at or after `pos` that
+// is below `ceiling`, or `ceiling`. Bounding the scan keeps callers that look
+// for cuts around many places linear even in a text without any.
+size_t independentCutBefore(std::u16string_view text, size_t pos, size_t floor) noexcept;
+size_t independentCutAfter(std::u16string_view text, size_t pos, size_t ceiling) noexcept;
+
 class TokenIndex {
  public:
   // Counts `text` once. `onProgress(position)` is called every few thousand

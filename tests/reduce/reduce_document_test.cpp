@@ -289,6 +289,14 @@ TEST(ResultGuard, AnEdgeOnlyChangeReturnsTheRawText) {
   }
   ReductionResult same = reduceDocument({u"Una riga sola.\n"});
   EXPECT_EQ(same.markdown, u"Una riga sola.\n");
+  // Blank pages around the text are white space of the joined text too.
+  const Pages blankPages[] = {{u"", u"  Una riga sola. ", u" \n"}, {u"\n", u"", u"Una riga sola."}, {u"Una riga sola.", u""}};
+  for (const Pages& pages : blankPages) {
+    ReductionResult r = reduceDocument(pages);
+    std::u16string raw;
+    for (size_t i = 0; i < pages.size(); ++i) raw += (i ? u"\n\n" : u"") + pages[i];
+    EXPECT_EQ(r.markdown, raw);
+  }
 }
 
 TEST(BadInput, NeverFailsOnOddText) {

@@ -69,6 +69,28 @@ TEST(TokenIndex, CountsTextsAssembledFromSlices) {
   }
 }
 
+// A text counted in stretches between cuts found around random places, as
+// link references and the result guard count theirs, adds up to its count.
+TEST(IndependentCuts, StretchesBetweenFoundCutsAddUp) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 200; ++round) {
+    const std::u16string text = mixedText(random, 200);
+    int64_t sum = 0;
+    for (size_t done = 0; done < text.size();) {
+      const size_t from = independentCutAfter(text, std::min(text.size(), done + random() % 40), text.size());
+      const size_t to = independentCutBefore(text, std::min(text.size(), from + random() % 80), from);
+      const size_t end = to > from ? to : text.size();
+      sum += countTokens(text.substr(done, from - done)) + countTokens(text.substr(from, end - from));
+      done = end;
+    }
+    ASSERT_EQ(sum, countTokens(text)) << round;
+  }
+  EXPECT_EQ(independentCutBefore(u"abcdef", 5, 2), 2u);  // no cut: the floor
+  EXPECT_EQ(independentCutAfter(u"abcdef", 1, 4), 4u);   // no cut: the ceiling
+  EXPECT_EQ(independentCutBefore(u"ab cd ef", 7, 0), 5u);
+  EXPECT_EQ(independentCutAfter(u"ab cd ef", 3, 8), 5u);
+}
+
 TEST(TokenIndex, SpecialTokenFailsAtOnce) {
   TokenCounter counter;
   EXPECT_THROW(TokenIndex(u"Testo <|endofprompt|> fine", counter), Failure);
