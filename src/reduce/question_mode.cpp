@@ -58,6 +58,7 @@ const std::vector<uint64_t>& stopWordKeys() {
 }
 
 bool isStopWord(std::u16string_view term) noexcept {
+  if (term.size() > 7) return false;
   const uint64_t key = packedTerm(term);
   return key != 0 && std::binary_search(stopWordKeys().begin(), stopWordKeys().end(), key);
 }
@@ -97,6 +98,7 @@ void forEachFoldedTerm(std::u16string_view folded, Visit& visit) {
 }
 
 bool isAsciiAlnum(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+char16_t asciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + ('a' - 'A')) : c; }
 
 // Calls `visit` with every term of a text. The text is taken word by word
 // (at white space, which neither case mapping nor decomposition looks
@@ -104,7 +106,7 @@ bool isAsciiAlnum(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c 
 // through ICU.
 template <typename Visit>
 void forEachTerm(std::u16string_view text, Visit visit) {
-  std::u16string word;
+  std::u16string term;
   for (size_t i = 0; i < text.size();) {
     while (i < text.size() && reduce::isSpaceUnit(text[i])) ++i;
     size_t start = i;
@@ -118,18 +120,18 @@ void forEachTerm(std::u16string_view text, Visit visit) {
       forEachFoldedTerm(foldForTerms(text.substr(start, i - start)), visit);
       continue;
     }
-    word.assign(text.substr(start, i - start));
-    for (char16_t& c : word) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c + ('a' - 'A'));
-    }
-    for (size_t k = 0; k < word.size();) {
-      size_t b = k;
-      while (k < word.size() && isAsciiAlnum(word[k])) ++k;
-      if (k - b >= 2) {
-        std::u16string_view term(word.data() + b, k - b);
-        if (!isStopWord(term)) visit(term);
+    // Runs of ASCII letters and digits, lowered as they are copied.
+    for (size_t k = start; k < i;) {
+      if (!isAsciiAlnum(asciiLower(text[k]))) {
+        ++k;
+        continue;
       }
-      if (k == b) ++k;
+      const size_t b = k;
+      while (k < i && isAsciiAlnum(asciiLower(text[k]))) ++k;
+      if (k - b < 2) continue;
+      term.resize(k - b);
+      for (size_t j = b; j < k; ++j) term[j - b] = asciiLower(text[j]);
+      if (!isStopWord(term)) visit(std::u16string_view(term));
     }
   }
 }
@@ -208,6 +210,59 @@ bool isHeading(std::u16string_view paragraph) {
   return true;
 }
 
+// The count of a paragraph in two parts split at its last independent cut:
+// the head, most of it, and the tail, its last word or so. A paragraph
+// without a cut is all tail.
+struct ParagraphCount {
+  size_t cut = 0;  // offset of the cut in the paragraph; 0 when it has none
+  int64_t head = 0;
+  int64_t tail = 0;
+};
+
+std::vector<ParagraphCount> countParagraphs(const std::vector<std::u16string_view>& paragraphs, TokenCounter& counter) {
+  std::vector<ParagraphCount> counts(paragraphs.size());
+  for (size_t k = 0; k < paragraphs.size(); ++k) {
+    const std::u16string_view p = paragraphs[k];
+    ParagraphCount& c = counts[k];
+    c.cut = p.empty() ? 0 : reduce::independentCutBefore(p, p.size() - 1, 0);
+    c.head = counter(p.substr(0, c.cut));
+    c.tail = counter(p.substr(c.cut));
+  }
+  return counts;
+}
+
+// Count of a text holding paragraphs at the given offsets (in order, each
+// with its count, or null for other items): where a paragraph starts at an
+// independent cut of the text, its head is taken as counted; everything
+// else is counted directly, in stretches between such heads.
+int64_t countWithHeads(std::u16string_view text, const std::vector<size_t>& offsets,
+                       const std::vector<const ParagraphCount*>& counts, TokenCounter& counter) {
+  int64_t n = 0;
+  size_t pos = 0;  // the text before `pos` is counted
+  for (size_t k = 0; k < offsets.size(); ++k) {
+    const ParagraphCount* c = counts[k];
+    if (c == nullptr || c->cut == 0) continue;
+    const size_t from = offsets[k];
+    if (!isIndependentCut(text, from)) continue;
+    n += counter(text.substr(pos, from - pos)) + c->head;
+    pos = from + c->cut;
+  }
+  return n + counter(text.substr(pos));
+}
+
+int64_t countWithParagraphs(std::u16string_view text, const std::vector<std::u16string_view>& paragraphs,
+                            const std::vector<ParagraphCount>& counts, TokenCounter& counter) {
+  std::vector<size_t> offsets;
+  std::vector<const ParagraphCount*> pointers;
+  offsets.reserve(counts.size());
+  pointers.reserve(counts.size());
+  for (size_t k = 0; k < counts.size(); ++k) {
+    offsets.push_back(static_cast<size_t>(paragraphs[k].data() - text.data()));
+    pointers.push_back(&counts[k]);
+  }
+  return countWithHeads(text, offsets, pointers, counter);
+}
+
 }  // namespace
 
 std::vector<std::u16string> questionTerms(std::u16string_view text) {
@@ -218,12 +273,10 @@ std::vector<std::u16string> questionTerms(std::u16string_view text) {
 
 QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_view question,
                                     std::optional<int64_t> budgetTokens) {
-  // One counting pass over the text gives its count and, through the index,
-  // the count of every paragraph and of the selected text.
   TokenCounter counter(TokenCounter::Memory::document);
-  reduce::TokenIndex index(text, counter);
   const std::vector<std::u16string_view> paragraphs = paragraphsOf(text);
-  const int64_t textTokens = index.total();
+  const std::vector<ParagraphCount> paragraphCounts = countParagraphs(paragraphs, counter);
+  const int64_t textTokens = countWithParagraphs(text, paragraphs, paragraphCounts, counter);
 
   QuestionSelection result;
   result.budget = budgetTokens ? *budgetTokens : std::max(kMinimumBudget, (textTokens * 3 + 5) / 10);
@@ -282,12 +335,8 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
     }
   }
 
-  auto offsetOf = [&](std::u16string_view paragraph) { return static_cast<size_t>(paragraph.data() - text.data()); };
   std::vector<int64_t> tokens(n);
-  for (size_t k = 0; k < n; ++k) {
-    const size_t from = offsetOf(paragraphs[k]);
-    tokens[k] = index.count(from, from + paragraphs[k].size());
-  }
+  for (size_t k = 0; k < n; ++k) tokens[k] = paragraphCounts[k].head + paragraphCounts[k].tail;
 
   // The first paragraph of each clause number.
   std::unordered_map<std::u16string_view, size_t> clauseAt;
@@ -333,9 +382,9 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
     }
   }
 
-  // The selected text, counted from the index: its kept paragraphs are
-  // slices of the text.
-  std::vector<reduce::TokenIndex::CopiedSlice> copied;
+  // The selected text, counted with the heads of its paragraphs.
+  std::vector<size_t> itemOffsets;
+  std::vector<const ParagraphCount*> itemCounts;
   size_t size = 0;
   for (size_t k = 0; k < n; ++k) size += kept[k] ? paragraphs[k].size() + 2 : 0;
   result.text.reserve(size + 1);
@@ -349,18 +398,14 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
       result.kept.push_back(k);
     }
     if (!first) result.text += u"\n\n";
-    if (kept[k]) {
-      const size_t from = offsetOf(paragraphs[k]);
-      copied.push_back({from, from + paragraphs[k].size(), result.text.size()});
-      result.text += paragraphs[k];
-    } else {
-      result.text += kGapMarker;
-    }
+    itemOffsets.push_back(result.text.size());
+    itemCounts.push_back(kept[k] ? &paragraphCounts[k] : nullptr);
+    result.text += kept[k] ? paragraphs[k] : kGapMarker;
     lastWasGap = !kept[k] || paragraphs[k] == kGapMarker;
     first = false;
   }
   result.text += u'\n';
-  result.tokens = index.countAssembled(result.text, copied);
+  result.tokens = countWithHeads(result.text, itemOffsets, itemCounts, counter);
   return result;
 }
 

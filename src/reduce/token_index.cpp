@@ -86,21 +86,4 @@ int64_t TokenIndex::countWithPrefix(std::u16string_view prefix, size_t from, siz
   return n;
 }
 
-int64_t TokenIndex::countAssembled(std::u16string_view assembled, const std::vector<CopiedSlice>& slices) {
-  int64_t n = 0;
-  size_t glue = 0;  // start of the stretch of `assembled` not yet counted
-  for (const CopiedSlice& s : slices) {
-    if (s.to <= s.from + 1) continue;
-    // Cuts strictly inside the slice: both of their characters were copied,
-    // so they are cuts of the assembled text too.
-    const size_t i = firstCutFrom(s.from + 1);
-    const size_t j = firstCutFrom(s.to) - 1;
-    if (i > j || cutAt(i) >= s.to) continue;
-    const size_t first = s.at + (cutAt(i) - s.from);
-    n += counter_(assembled.substr(glue, first - glue)) + countBeforeCut(j) - countBeforeCut(i);
-    glue = s.at + (cutAt(j) - s.from);
-  }
-  return n + counter_(assembled.substr(glue));
-}
-
 }  // namespace tarvela::reduce

@@ -1,5 +1,8 @@
-// TokenIndex: the token counts of any slice of one long text, and of texts
-// assembled from its slices, after a single counting pass over it.
+// Counting long texts in parts. The independent cuts of a text (see
+// isIndependentCut in tokens/tokenizer.h) split its count into the counts of
+// the stretches between them; the two functions below find such cuts near a
+// place, and TokenIndex gives the count of any slice of one long text, and of
+// a prefix followed by a slice, after a single counting pass over it.
 //
 // The pass records the count before every independent cut of the text (see
 // isIndependentCut in tokens/tokenizer.h): a place, such as a space after a
@@ -12,7 +15,7 @@
 // Thread-safety: an index belongs to one thread (it counts with one counter).
 // The indexed text must outlive the index and stay unchanged.
 // Errors: the constructor throws Failure when the text holds a special token;
-// later counts of slices and assembled texts that hold none do not throw.
+// later counts of slices (and of prefixes without one) do not throw.
 #pragma once
 
 #include <cstdint>
@@ -46,17 +49,6 @@ class TokenIndex {
   int64_t count(size_t from, size_t to);
   // Count of `prefix` followed by text[from, to).
   int64_t countWithPrefix(std::u16string_view prefix, size_t from, size_t to);
-
-  // A slice text[from, to) copied into an assembled text at offset `at`.
-  struct CopiedSlice {
-    size_t from = 0;
-    size_t to = 0;
-    size_t at = 0;
-  };
-  // Count of `assembled`, a text made of the given slices of the indexed text
-  // (in order, not overlapping) and of other text around them: the slices are
-  // read from the record, the rest counted directly.
-  int64_t countAssembled(std::u16string_view assembled, const std::vector<CopiedSlice>& slices);
 
   // The recorded cuts in order (the first is 0, the last the text's size)
   // with the count of the text before each, for callers that walk the text

@@ -46,29 +46,6 @@ TEST(TokenIndex, CountsEverySliceAsCountTokens) {
   }
 }
 
-TEST(TokenIndex, CountsTextsAssembledFromSlices) {
-  std::mt19937 random(11);
-  static const std::u16string_view kGlue[] = {u"[L1]", u"\n\n", u"", u" ", u"[…]\n\n", u"/"};
-  for (int round = 0; round < 50; ++round) {
-    const std::u16string text = mixedText(random, 400);
-    TokenCounter counter(TokenCounter::Memory::document);
-    TokenIndex index(text, counter);
-    // Slices in order with other text between them, as link references and
-    // question mode build their texts.
-    std::u16string assembled;
-    std::vector<TokenIndex::CopiedSlice> slices;
-    for (size_t from = random() % 20; from < text.size();) {
-      const size_t to = std::min(text.size(), from + random() % 120);
-      assembled += kGlue[random() % std::size(kGlue)];
-      slices.push_back({from, to, assembled.size()});
-      assembled.append(text, from, to - from);
-      from = to + random() % 30;
-    }
-    assembled += u"\n\n[L1]: https://esempio.it\n";
-    ASSERT_EQ(index.countAssembled(assembled, slices), countTokens(assembled)) << round;
-  }
-}
-
 // A text counted in stretches between cuts found around random places, as
 // link references and the result guard count theirs, adds up to its count.
 TEST(IndependentCuts, StretchesBetweenFoundCutsAddUp) {
