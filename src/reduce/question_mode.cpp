@@ -98,6 +98,7 @@ void forEachFoldedTerm(std::u16string_view folded, Visit& visit) {
 }
 
 bool isAsciiAlnum(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool isSpace(char16_t c) { return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : reduce::isSpaceUnit(c); }
 char16_t asciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + ('a' - 'A')) : c; }
 
 // Calls `visit` with every term of a text. The text is taken word by word
@@ -108,10 +109,10 @@ template <typename Visit>
 void forEachTerm(std::u16string_view text, Visit visit) {
   std::u16string term;
   for (size_t i = 0; i < text.size();) {
-    while (i < text.size() && reduce::isSpaceUnit(text[i])) ++i;
+    while (i < text.size() && isSpace(text[i])) ++i;
     size_t start = i;
     bool ascii = true;
-    while (i < text.size() && !reduce::isSpaceUnit(text[i])) {
+    while (i < text.size() && !isSpace(text[i])) {
       if (text[i] >= 0x80) ascii = false;
       ++i;
     }
@@ -299,11 +300,13 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
   std::unordered_map<std::u16string_view, size_t> termIndex;
   // Lengths of the question's terms: most words of the text have none of
   // them and need no look-up.
-  std::vector<bool> termLength;
+  // Lengths and first units of the question's terms: most words of the text
+  // match none of them and need no look-up.
+  std::vector<uint64_t> termShapes;  // by length, a bit per first unit modulo 64
   for (size_t q = 0; q < terms.size(); ++q) {
     termIndex.emplace(terms[q], q);
-    if (termLength.size() <= terms[q].size()) termLength.resize(terms[q].size() + 1);
-    termLength[terms[q].size()] = true;
+    if (termShapes.size() <= terms[q].size()) termShapes.resize(terms[q].size() + 1);
+    termShapes[terms[q].size()] |= uint64_t{1} << (terms[q][0] % 64);
   }
   const size_t termCount = terms.size();
   std::vector<int> tf(n * termCount, 0);  // paragraph k, term q at k * termCount + q
@@ -314,7 +317,7 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
     int* row = tf.data() + k * termCount;
     forEachTerm(paragraphs[k], [&](std::u16string_view t) {
       ++length[k];
-      if (t.size() >= termLength.size() || !termLength[t.size()]) return;
+      if (t.size() >= termShapes.size() || !(termShapes[t.size()] >> (t[0] % 64) & 1)) return;
       auto it = termIndex.find(t);
       if (it != termIndex.end()) ++row[it->second];
     });
@@ -388,6 +391,7 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
   size_t size = 0;
   for (size_t k = 0; k < n; ++k) size += kept[k] ? paragraphs[k].size() + 2 : 0;
   result.text.reserve(size + 1);
+  result.excluded.reserve(n - std::count(kept.begin(), kept.end(), true));
   bool lastWasGap = false;
   bool first = true;
   for (size_t k = 0; k < n; ++k) {
