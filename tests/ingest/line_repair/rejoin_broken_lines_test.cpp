@@ -67,12 +67,22 @@ TEST(RejoinBrokenLines, EqualsThePatternsOnRandomText) {
   static const Regex hyphen("([a-z\\u00E0-\\u00FF])-[ \\t]*\\n[ \\t]*([a-z\\u00E0-\\u00FF])");
   const std::u16string_view alphabet[] = {u"a", u"b", u"\u00E8", u"Z", u"7", u"-", u".", u"@", u"_", u"%", u"+",
                                           u" ", u"\t", u"\n", u"it", u"com", u"x@", u"\u00C0", u"\xD800", u"!"};
+  // Shapes where one join takes characters another could have used.
+  const std::u16string_view dense[] = {u"a", u"b", u"-", u"\n", u"@", u".", u"it", u" "};
+  const char16_t* const chained[] = {u"ab-\nc-\nde", u"a@b\nc.it@d\ne.com", u"x@y-\nz.it-\nab", u"a-\nb@c\nd.it"};
+  auto check = [&](const std::u16string& text) {
+    const std::u16string expected = hyphen.replaceAll(email.replaceAll(text, u"$1$2"), u"$1$2");
+    ASSERT_EQ(rejoinBrokenLines(text), expected) << toUtf8(text);
+  };
+  for (const char16_t* text : chained) check(text);
   std::mt19937 random(3);
   for (int round = 0; round < 20000; ++round) {
     std::u16string text;
     for (size_t i = 0, n = 1 + random() % 24; i < n; ++i) text += alphabet[random() % std::size(alphabet)];
-    const std::u16string expected = hyphen.replaceAll(email.replaceAll(text, u"$1$2"), u"$1$2");
-    ASSERT_EQ(rejoinBrokenLines(text), expected) << toUtf8(text);
+    check(text);
+    text.clear();
+    for (size_t i = 0, n = 1 + random() % 16; i < n; ++i) text += dense[random() % std::size(dense)];
+    check(text);
   }
 }
 
