@@ -18,7 +18,7 @@ test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j2
 
 demo: build
-	@$(BUILD)/src/cli/tarvela-cli reduce samples/contratto-locazione.txt
+	@$(BUILD)/bin/tarvela-cli reduce samples/contratto-locazione.txt
 
 # The subsystem tests under AddressSanitizer and UndefinedBehaviorSanitizer, without the GUI.
 sanitize: deps

@@ -6,7 +6,7 @@ set -eu
 build=$1
 work=${2:-$(mktemp -d)}
 here=$(cd "$(dirname "$0")" && pwd)
-tool=$build/bench/docx/docx_to_markdown
+tool=$build/bin/docx_to_markdown
 
 python3 "$here/make_long_document.py" > "$work/long.md"
 pandoc "$work/long.md" -o "$work/long.docx"

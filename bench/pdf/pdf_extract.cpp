@@ -15,7 +15,6 @@
 
 #include "core/failure.h"
 #include "core/utf.h"
-#include "ingest/ocr/single_threaded_ocr.h"
 #include "ingest/pdf/pdf_pages.h"
 
 int main(int argc, char** argv) {
@@ -29,9 +28,6 @@ int main(int argc, char** argv) {
       path = arg;
     }
   }
-  // The restart that keeps OCR single-threaded costs a second program start;
-  // text extraction alone does not need it.
-  if (ocr) tarvela::ensureSingleThreadedOcr(argc, argv);
   if (path.empty()) {
     std::cerr << "usage: pdf_extract [--ocr] FILE\n";
     return 2;

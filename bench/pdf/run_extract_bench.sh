@@ -9,7 +9,7 @@
 set -eu
 build=${1:?usage: run_extract_bench.sh BUILD_DIR [WORK_DIR]}
 work=${2:-$build/bench/pdf/work}
-extract=$build/bench/pdf/pdf_extract
+extract=$build/bin/pdf_extract
 mkdir -p "$work"
 cd "$work"
 

@@ -20,7 +20,7 @@ mkdir -p "$data"
 node "$here/make_prose.mjs" "$data"
 files=("$data/english.txt" "$data/italian.txt" "$data/document.txt")
 
-ours="$("$build/bench/tokens/tokens_bench" "${files[@]}")"
+ours="$("$build/bin/tokens_bench" "${files[@]}")"
 theirs="$(node "$here/compare.mjs" "$npm_dir/node_modules" "${files[@]}")"
 
 # value KEY FILE TEXT: the value of "KEY" in the block of FILE.
@@ -45,5 +45,5 @@ grep -E '^(long_piece|repeated_piece)' <<<"$ours"
 
 echo
 echo "tarvela-cli count on a one-line text, whole process:"
-hyperfine -N --warmup 3 --runs 30 "$build/src/cli/tarvela-cli count $data/one-line.txt" 2>/dev/null |
+hyperfine -N --warmup 3 --runs 30 "$build/bin/tarvela-cli count $data/one-line.txt" 2>/dev/null |
   grep -E 'Time|Range'

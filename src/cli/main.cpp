@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "cli/command.h"
-#include "ingest/ocr/single_threaded_ocr.h"
 
 using namespace tarvela;
 
@@ -14,22 +13,7 @@ static void printHelp() {
   for (const auto& c : cli::commands()) std::cerr << "  " << c.usage << "\n";
 }
 
-// Commands that never read a PDF skip the OCR engine's restart (it costs a
-// second program start).
-static bool mayRunOcr(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--lang") {
-      ++i;
-      continue;
-    }
-    return a == "extract" || a == "reduce" || a == "detect";
-  }
-  return false;
-}
-
 int main(int argc, char** argv) {
-  if (mayRunOcr(argc, argv)) ensureSingleThreadedOcr(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::Context context;
   context.stderrIsTerminal = isatty(STDERR_FILENO);

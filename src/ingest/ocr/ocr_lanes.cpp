@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/failure.h"
@@ -46,11 +45,6 @@ std::unique_ptr<OcrEngine> release(Slot& slot) {
 }
 
 }  // namespace
-
-int ocrLanes() noexcept {
-  static const int lanes = std::thread::hardware_concurrency() >= 4 ? 2 : 1;
-  return lanes;
-}
 
 EngineLease::~EngineLease() {
   if (slot_) release(*slot_);

@@ -1,3 +1,6 @@
+// The work of an OCR session: rendering and recognising pages on the engine
+// instances. Part of the PDF engine module; the session's construction and
+// end (ocr_session.cpp) stay light.
 #include "ingest/ocr/ocr_session.h"
 
 #include <algorithm>
@@ -30,12 +33,6 @@ RenderPlan renderPlan(PageSize size) noexcept {
   if (width * height > kLargestImagePixels) return {};
   return RenderPlan{scale, std::max(1, roundUp(width)), std::max(1, roundUp(height))};
 }
-
-OcrSession::OcrSession(std::stop_token signal, StartCallback onStart, ProgressCallback onProgress, int lanes)
-    : signal_(std::move(signal)), onStart_(std::move(onStart)), onProgress_(std::move(onProgress)),
-      lanes_(std::max(1, lanes)) {}
-
-OcrSession::~OcrSession() { end(); }
 
 void OcrSession::start(const std::vector<int>& pageNumbers, int totalPages) {
   const int count = static_cast<int>(pageNumbers.size());
@@ -76,7 +73,5 @@ std::u16string OcrSession::page(const OcrPage& page, int index, int count) {
   if (onProgress_) onProgress_(done_, count);
   return text;
 }
-
-void OcrSession::end() noexcept { stopOnCancel_.reset(); }
 
 }  // namespace tarvela

@@ -1,6 +1,10 @@
 // Text of a PDF, one string per page, with OCR of the pages that carry
 // (almost) no text.
 //
+// The work is done by the PDF engine module (pdf_engine.h), loaded on the
+// first call: this header and its functions link none of the PDF or OCR
+// libraries.
+//
 // Pages are read one at a time: each page's lines are rebuilt from its text
 // fragments (see page_lines.h) and its resources released before the next.
 // The thin pages (see page_text.h) are then handed to the OCR session, when
@@ -30,14 +34,10 @@ inline constexpr int kMaxPdfPages = 1000;
 // `ocr` and `checkPageCount` may be null/empty; `checkPageCount` receives the
 // page count as soon as the PDF is open and may throw to stop.
 // Throws Failure: PdfPasswordProtected, PdfDamaged, InputTooLarge ("pages")
-// for more than 1,000 pages, and every failure of checkPageCount and of the
-// OCR session (OcrCancelled included), unchanged. The document is released
-// in every case.
+// for more than 1,000 pages, ComponentMissing when the PDF engine cannot be
+// loaded, and every failure of checkPageCount and of the OCR session
+// (OcrCancelled included), unchanged. The document is released in every case.
 std::vector<std::u16string> extractPdfPages(std::string_view bytes, PdfReader& reader, OcrSession* ocr,
                                             const std::function<void(int pageCount)>& checkPageCount);
-
-// The page texts of an open document, without OCR. Throws Failure
-// (PdfDamaged) when a page cannot be read.
-std::vector<std::u16string> pdfPageLines(const PdfDocument& document);
 
 }  // namespace tarvela

@@ -59,10 +59,8 @@ struct TextPageGuard {
 
 }  // namespace
 
-PdfReader::PdfReader() : library_(std::make_shared<Library>()) {}
-PdfReader::~PdfReader() = default;
-
 PdfDocument PdfReader::open(std::string_view bytes) {
+  std::call_once(libraryOnce_, [this] { library_ = std::make_shared<Library>(); });
   std::lock_guard lock(library_->mutex);
   fz_context* context = library_->ensureContext();
   fz_document* document = nullptr;

@@ -1,8 +1,11 @@
 // PdfReader: the program's handle on the PDF library (MuPDF), and the
 // documents it opens.
 //
-// A reader owns the library's context, created on first use (and again after
-// a failed creation). Documents opened with it share that context; every call
+// A reader is a light handle: constructing one loads and creates nothing.
+// open() and the documents belong to the PDF engine (pdf_engine.h), which the
+// programs load on first need through extractPdfPages (pdf_pages.h). The
+// library's context is created on the first open() (and again after a failed
+// creation). Documents opened with it share that context; every call
 // into the library takes the reader's lock, so a reader and its documents may
 // be used from several threads (OCR lanes render pages while another thread
 // waits), one call at a time. Text extraction is cheap next to OCR, so the
@@ -18,6 +21,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +34,8 @@ class PdfDocument;
 
 class PdfReader {
  public:
-  PdfReader();
-  ~PdfReader();
+  PdfReader() = default;
+  ~PdfReader() = default;
   PdfReader(const PdfReader&) = delete;
   PdfReader& operator=(const PdfReader&) = delete;
 
@@ -41,6 +45,7 @@ class PdfReader {
   struct Library;
 
  private:
+  std::once_flag libraryOnce_;
   std::shared_ptr<Library> library_;
 };
 

@@ -1,4 +1,4 @@
-#include "ingest/pdf/pdf_pages.h"
+#include "ingest/pdf/pdf_engine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -83,8 +83,8 @@ std::vector<std::u16string> pdfPageLines(const PdfDocument& document) {
   return pages;
 }
 
-std::vector<std::u16string> extractPdfPages(std::string_view bytes, PdfReader& reader, OcrSession* ocr,
-                                            const std::function<void(int pageCount)>& checkPageCount) {
+std::vector<std::u16string> readPdfPages(std::string_view bytes, PdfReader& reader, OcrSession* ocr,
+                                         const std::function<void(int pageCount)>& checkPageCount) {
   PdfDocument document = reader.open(bytes);
   if (document.pageCount() > kMaxPdfPages) throw Failure::inputTooLarge("pages");
   if (checkPageCount) checkPageCount(document.pageCount());

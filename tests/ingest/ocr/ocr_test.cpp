@@ -9,7 +9,7 @@
 #include "core/utf.h"
 #include "ingest/ocr/ocr_lanes.h"
 #include "ingest/ocr/ocr_session.h"
-#include "ingest/pdf/pdf_pages.h"
+#include "ingest/pdf/pdf_engine.h"
 
 namespace tarvela {
 namespace {
@@ -210,7 +210,7 @@ TEST(ExtractPdfPages, RecognisesThinPagesAndKeepsTheRicherText) {
   OcrSession session(
       stop.get_token(), [&](int pages, int total) { calls.push_back("start " + std::to_string(pages) + "/" + std::to_string(total)); },
       [&](int done, int pages) { calls.push_back("progress " + std::to_string(done) + "/" + std::to_string(pages)); });
-  std::vector<std::u16string> pages = extractPdfPages(pdf, reader, &session, nullptr);
+  std::vector<std::u16string> pages = readPdfPages(pdf, reader, &session, nullptr);
 
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(toUtf8(pages[0]), "Condominio Residenza dei Platani, via Cairoli 27, Cremona");
@@ -234,34 +234,20 @@ TEST(ExtractPdfPages, SpreadsScannedPagesOverTheLanes) {
   // A single scanned page never creates the second instance.
   std::string single = buildPdf({scanSaying("Verbale della seduta")});
   OcrSession one(std::stop_source().get_token(), nullptr, nullptr, 2);
-  EXPECT_NE(toUtf8(extractPdfPages(single, reader, &one, nullptr)[0]).find("Verbale"), std::string::npos);
+  EXPECT_NE(toUtf8(readPdfPages(single, reader, &one, nullptr)[0]).find("Verbale"), std::string::npos);
   EXPECT_FALSE(engineExists(1));
 
   std::string three = buildPdf({scanSaying("Primo punto all'ordine del giorno"), scanSaying("Secondo punto del verbale"),
                                 scanSaying("Terzo punto e chiusura della seduta")});
   std::vector<int> progress;
   OcrSession session(std::stop_source().get_token(), nullptr, [&](int done, int) { progress.push_back(done); }, 2);
-  std::vector<std::u16string> pages = extractPdfPages(three, reader, &session, nullptr);
+  std::vector<std::u16string> pages = readPdfPages(three, reader, &session, nullptr);
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_NE(toUtf8(pages[0]).find("Primo punto"), std::string::npos) << toUtf8(pages[0]);
   EXPECT_NE(toUtf8(pages[1]).find("Secondo punto"), std::string::npos) << toUtf8(pages[1]);
   EXPECT_NE(toUtf8(pages[2]).find("Terzo punto"), std::string::npos) << toUtf8(pages[2]);
   EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_TRUE(engineExists(1)) << "the second lane had no instance of its own";
-}
-
-TEST(EnsureSingleThreadedOcr, RestartsOnceWithTheLimitSet) {
-  auto run = [](const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    if (pipe) pclose(pipe);
-    return output;
-  };
-  const std::string probe = OMP_PROBE;
-  EXPECT_EQ(run("env -u OMP_THREAD_LIMIT " + probe + " uno 'due tre' ''"), "1|uno|due tre|");
-  EXPECT_EQ(run("env OMP_THREAD_LIMIT=3 " + probe + " uno"), "3|uno") << "a limit the user set is kept";
 }
 
 }  // namespace
