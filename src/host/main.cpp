@@ -9,6 +9,7 @@
 #include "app/desktop/document_engine.h"
 #include "app/desktop/preferences_store.h"
 #include "host/window_config.h"
+#include "ingest/ocr/single_threaded_ocr.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -24,6 +25,7 @@ int startupFailure(const char* detail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tarvela::ensureSingleThreadedOcr(argc, argv);
   QApplication app(argc, argv);
   tarvela::host::configureApplication(app);
   try {

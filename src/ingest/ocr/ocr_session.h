@@ -16,6 +16,10 @@
 // (never concurrently), progress in the order pages finish. A callback may
 // throw; the failure passes to the caller.
 //
+// Creating, passing and ending a session loads nothing; start() and page()
+// run inside the PDF engine module (see ingest/pdf/pdf_engine.h), which
+// calls them.
+//
 // Thread-safety: page() may be called concurrently; start() and end() by the
 // thread that owns the session.
 #pragma once
