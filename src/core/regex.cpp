@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <mutex>
+
 #include "core/failure.h"
 #include "core/utf.h"
 
@@ -133,11 +135,42 @@ std::u16string translatePattern(std::u16string_view p, unsigned flags) {
   return out;
 }
 
+namespace {
+
+pcre2_code* compileCode(const std::u16string& source, uint32_t options, int& err, PCRE2_SIZE& errOffset) {
+  pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+  pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+  pcre2_code* code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR16>(source.data()), source.size(), options, &err, &errOffset, cc);
+  pcre2_compile_context_free(cc);
+  if (code) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // without JIT the interpreter still works
+  return code;
+}
+
+}  // namespace
+
 struct Regex::Impl {
   pcre2_code* code = nullptr;
   std::u16string translated;
+  uint32_t options = 0;
   uint32_t groups = 0;
-  ~Impl() { pcre2_code_free(code); }
+  // The same pattern compiled anchored, made on the first matchAt. JIT code
+  // cannot be anchored at match time, and the interpreter that would run
+  // instead checks the rest of the subject on every call.
+  std::once_flag anchoredOnce;
+  pcre2_code* anchored = nullptr;
+  ~Impl() {
+    pcre2_code_free(code);
+    pcre2_code_free(anchored);
+  }
+  pcre2_code* anchoredCode() {
+    std::call_once(anchoredOnce, [this] {
+      int err = 0;
+      PCRE2_SIZE errOffset = 0;
+      anchored = compileCode(translated, options | PCRE2_ANCHORED, err, errOffset);
+    });
+    return anchored;
+  }
 };
 
 std::u16string_view Regex::Match::group(std::u16string_view subject, int g) const {
@@ -153,20 +186,16 @@ Regex::Regex(std::u16string_view pattern, unsigned flags) : impl_(std::make_uniq
   if (flags & kIgnoreCase) options |= PCRE2_CASELESS;
   if (flags & kMultiline) options = (options & ~PCRE2_DOLLAR_ENDONLY) | PCRE2_MULTILINE;
   if (flags & kDotAll) options |= PCRE2_DOTALL;
-  pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
-  pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+  impl_->options = options;
   int err = 0;
   PCRE2_SIZE errOffset = 0;
-  impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR16>(impl_->translated.data()),
-                              impl_->translated.size(), options, &err, &errOffset, cc);
-  pcre2_compile_context_free(cc);
+  impl_->code = compileCode(impl_->translated, options, err, errOffset);
   if (!impl_->code) {
     PCRE2_UCHAR16 buf[256];
     int n = pcre2_get_error_message(err, buf, 256);
     std::u16string msg(reinterpret_cast<const char16_t*>(buf), n > 0 ? n : 0);
     throw Failure::patternUnsupported(toUtf8(msg) + " at " + std::to_string(errOffset));
   }
-  pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE);  // without JIT the interpreter still works
   pcre2_pattern_info(impl_->code, PCRE2_INFO_CAPTURECOUNT, &impl_->groups);
 }
 
@@ -191,7 +220,9 @@ std::optional<Regex::Match> Regex::run(std::u16string_view subject, size_t pos, 
   // An empty view may have a null data pointer; PCRE2 wants a valid one.
   static const char16_t empty[1] = {0};
   auto ptr = reinterpret_cast<PCRE2_SPTR16>(subject.empty() ? empty : subject.data());
-  int rc = pcre2_match(impl_->code, ptr, subject.size(), pos, anchored ? PCRE2_ANCHORED : 0, md, s.context);
+  pcre2_code* anchoredCode = anchored ? impl_->anchoredCode() : nullptr;
+  int rc = anchoredCode ? pcre2_match(anchoredCode, ptr, subject.size(), pos, 0, md, s.context)
+                        : pcre2_match(impl_->code, ptr, subject.size(), pos, anchored ? PCRE2_ANCHORED : 0, md, s.context);
   if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return std::nullopt;
   if (rc < 0) return std::nullopt;  // resource limits: treat as no match, never crash
   PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);

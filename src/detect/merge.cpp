@@ -1,7 +1,9 @@
 #include "detect/merge.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <vector>
 
 #include "detect/categories.h"
 
@@ -13,12 +15,18 @@ bool isDictionary(const Span& s) { return s.source == kSourceDictionary; }
 }  // namespace
 
 SpanList unionMerge(SpanList spans) {
-  std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+  // Sorting positions rather than spans spares moving every span (and its strings) several times.
+  std::vector<size_t> order(spans.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+    const Span& a = spans[x];
+    const Span& b = spans[y];
     return a.start != b.start ? a.start < b.start : a.end > b.end;
   });
   SpanList out;
   out.reserve(spans.size());
-  for (Span& s : spans) {
+  for (size_t i : order) {
+    Span& s = spans[i];
     if (out.empty() || out.back().end <= s.start) {
       out.push_back(std::move(s));
       continue;
@@ -45,7 +53,7 @@ SpanList unionMerge(SpanList spans) {
   return out;
 }
 
-SpanList gapFill(std::u16string_view text, const SpanList& base, const SpanList& additions) {
+SpanList gapFill(std::u16string_view text, SpanList base, const SpanList& additions) {
   SpanList pieces;
   for (const Span& a : additions) {
     // First base span that ends after a.start.
@@ -71,11 +79,14 @@ SpanList gapFill(std::u16string_view text, const SpanList& base, const SpanList&
       pieces.push_back(std::move(piece));
     }
   }
-  SpanList out = base;
-  if (pieces.empty()) return out;
-  out.insert(out.end(), pieces.begin(), pieces.end());
-  std::stable_sort(out.begin(), out.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
-  return out;
+  if (pieces.empty()) return base;
+  // Base is sorted already: sort the pieces and merge them in, base first among equal starts.
+  auto byStart = [](const Span& a, const Span& b) { return a.start < b.start; };
+  std::stable_sort(pieces.begin(), pieces.end(), byStart);
+  size_t middle = base.size();
+  base.insert(base.end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+  std::inplace_merge(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(middle), base.end(), byStart);
+  return base;
 }
 
 SpanList selectionMerge(SpanList spans) {

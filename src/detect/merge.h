@@ -22,7 +22,7 @@ namespace tarvela::detect {
 SpanList unionMerge(SpanList spans);
 
 // REQUIRES: base sorted by start, without overlaps.
-SpanList gapFill(std::u16string_view text, const SpanList& base, const SpanList& additions);
+SpanList gapFill(std::u16string_view text, SpanList base, const SpanList& additions);
 
 // Sorted by start, without overlaps.
 SpanList selectionMerge(SpanList spans);

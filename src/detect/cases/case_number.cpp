@@ -4,9 +4,52 @@
 #include <string>
 
 #include "core/regex.h"
+#include "detect/candidate_search.h"
+#include "detect/text_chars.h"
 
 namespace tarvela::detect {
 namespace {
+
+// Where a label-first pattern can begin: "R" (before ".", white space, "G" or
+// "uolo") or "N." in either case, not preceded by a letter.
+size_t nextLabelStart(std::u16string_view text, size_t pos) {
+  for (size_t c = pos; c + 1 < text.size(); ++c) {
+    char16_t x = text[c] | 0x20;
+    if (x != 'r' && x != 'n') continue;
+    if (c > 0 && isAsciiLetter(text[c - 1])) continue;
+    char16_t y = text[c + 1];
+    if (x == 'n' ? y == '.' : (y == '.' || (y | 0x20) == 'g' || (y | 0x20) == 'u' || maybeSpace(y))) return c;
+  }
+  return kNoCandidate;
+}
+
+// Where a number-first pattern can begin: a digit whose run (at most seven
+// digits from it) is followed, across white space, by "/" or "-", a run of two
+// to four digits, white space and the start of a label or of "del".
+size_t nextNumberStart(std::u16string_view text, size_t pos) {
+  auto skipSpaces = [&](size_t i) {
+    while (i < text.size() && maybeSpace(text[i])) ++i;
+    return i;
+  };
+  for (size_t c = pos; c < text.size(); ++c) {
+    if (!isAsciiDigit(text[c])) continue;
+    size_t e = c + 1;
+    while (e < text.size() && isAsciiDigit(text[e])) ++e;
+    size_t first = std::max(c, e > 7 ? e - 7 : 0);  // starts further back take more than seven digits
+    size_t j = skipSpaces(e);
+    if (j < text.size() && (text[j] == '/' || text[j] == '-')) {
+      size_t d = skipSpaces(j + 1), f = d;
+      while (f < text.size() && isAsciiDigit(text[f])) ++f;
+      size_t l = skipSpaces(f);
+      if (f - d >= 2 && f - d <= 4 && l > f && l < text.size()) {
+        char16_t x = text[l] | 0x20;
+        if (x == 'r' || x == 'n' || x == 'd') return first;
+      }
+    }
+    c = e;  // text[e] is not a digit
+  }
+  return kNoCandidate;
+}
 
 #define TARVELA_RGNR_LABEL                                                                                  \
   "(?<![A-Za-z])(?:R\\.?\\s?G\\.?(?=(?<nr>\\snr\\.?\\s)?)\\s?N\\.?\\s?R\\.?|R\\.?\\s?G\\.?\\s?notizie di reato|" \
@@ -21,6 +64,11 @@ struct CasePattern {
   bool labelFirst;
 };
 
+std::optional<Regex::Match> searchCase(std::u16string_view text, const CasePattern& p, size_t from) {
+  if (p.labelFirst) return searchCandidates(text, *p.re, from, [&](size_t pos) { return nextLabelStart(text, pos); });
+  return searchCandidates(text, *p.re, from, [&](size_t pos) { return nextNumberStart(text, pos); });
+}
+
 // Runs the patterns in order. `strict` (main engine): patterns with the label
 // first record their numbers, and number-first patterns skip a recorded number
 // or one glued to a preceding digit, "/", "." or "-".
@@ -31,7 +79,7 @@ void run(std::u16string_view text, const std::vector<CasePattern>& patterns, boo
     int nr = p.re->groupIndex("nr");
     size_t pos = 0;
     while (pos <= text.size()) {
-      auto m = p.re->search(text, pos);
+      auto m = searchCase(text, p, pos);
       if (!m) break;
       if (nr > 0 && m->matched(nr)) {
         std::u16string_view g = m->group(text, nr);

@@ -1,8 +1,11 @@
 #include "detect/contacts/email.h"
 
+#include <algorithm>
+
 #include "core/regex.h"
-#include "detect/text_chars.h"
 #include "core/unicode.h"
+#include "detect/candidate_search.h"
+#include "detect/text_chars.h"
 
 namespace tarvela::detect {
 namespace {
@@ -14,9 +17,30 @@ std::u16string_view trimmed(std::u16string_view s) {
   return s.substr(b, e - b);
 }
 
-void emails(std::u16string_view text, const Regex& re, SpanList& out) {
+bool isLocalChar(char16_t c) {
+  return isAsciiAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+}
+
+// Where an address can begin: the start of a run of local-part characters at
+// most `lead` characters before an at sign (the local part and the spacing the
+// pattern allows before the sign). Every address holds exactly one at sign.
+size_t nextAddressStart(std::u16string_view text, size_t pos, size_t lead) {
+  size_t p = pos;
+  while (true) {
+    size_t k = text.find(u'@', p);
+    if (k == std::u16string_view::npos) return kNoCandidate;
+    p = std::max(p, k > lead ? k - lead : 0);
+    for (; p < k; ++p) {
+      if (isLocalChar(text[p]) && (p == 0 || !isLocalChar(text[p - 1]))) return p;
+    }
+    p = k + 1;
+  }
+}
+
+void emails(std::u16string_view text, const Regex& re, size_t lead, SpanList& out) {
   static const Regex pecBefore("\\bPEC\\b|posta elettronica certificata", Regex::kIgnoreCase);
-  re.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextAddressStart(text, pos, lead); };
+  forEachCandidateMatch(text, re, next, [&](const Regex::Match& m) {
     std::u16string_view address = text.substr(m.start, m.end - m.start);
     std::u16string_view domain = trimmed(address.substr(address.find(u'@') + 1));
     size_t from = m.start > 20 ? m.start - 20 : 0;
@@ -40,12 +64,12 @@ void detectEmails(std::u16string_view text, SpanList& out) {
   static const Regex re(
       "(?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]{1,64}[ \\t]{0,4}(?:\\r?\\n[ \\t]{0,4})?\\u0040[ \\t]{0,4}"
       "(?:\\r?\\n[ \\t]{0,4})?[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,}");
-  emails(text, re, out);
+  emails(text, re, 64 + 4 + 2 + 4, out);
 }
 
 void detectBaselineEmails(std::u16string_view text, SpanList& out) {
   static const Regex re("(?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]{1,64}\\u0040[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,}");
-  emails(text, re, out);
+  emails(text, re, 64, out);
 }
 
 }  // namespace tarvela::detect

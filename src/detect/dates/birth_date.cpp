@@ -1,8 +1,31 @@
 #include "detect/dates/birth_date.h"
 
 #include "core/regex.h"
+#include "detect/candidate_search.h"
+#include "detect/text_chars.h"
 
 namespace tarvela::detect {
+namespace {
+
+// Where a date can begin: a run of four digits before "-", or of one or two
+// digits before "/", ".", "-", white space or a degree or ordinal sign.
+size_t nextDateStart(std::u16string_view text, size_t pos) {
+  for (size_t c = pos; c < text.size(); ++c) {
+    if (!isAsciiDigit(text[c]) || (c > 0 && isAsciiDigit(text[c - 1]))) continue;
+    size_t e = c + 1;
+    while (e < text.size() && isAsciiDigit(text[e])) ++e;
+    if (e < text.size()) {
+      char16_t after = text[e];
+      size_t run = e - c;
+      if (run == 4 && after == '-') return c;
+      if (run <= 2 && (after == '/' || after == '.' || after == '-' || maybeSpace(after))) return c;
+    }
+    c = e;  // no date begins inside the run, nor on the character after it
+  }
+  return kNoCandidate;
+}
+
+}  // namespace
 
 void detectBirthDates(std::u16string_view text, SpanList& out) {
   static const Regex date(
@@ -17,7 +40,8 @@ void detectBirthDates(std::u16string_view text, SpanList& out) {
   // table-row verdict is computed once per line.
   size_t scanned = 0, lineStart = 0, verdictLine = static_cast<size_t>(-1);
   bool rowVerdict = false;
-  date.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextDateStart(text, pos); };
+  forEachCandidateMatch(text, date, next, [&](const Regex::Match& m) {
     size_t from = m.start > 70 ? m.start - 70 : 0;
     bool birth = birthBefore.test(text.substr(from, m.start - from));
     if (!birth) {

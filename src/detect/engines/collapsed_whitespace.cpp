@@ -73,18 +73,22 @@ size_t CollapsedText::endOf(size_t k) const {
 
 CollapsedText collapseWhitespace(std::u16string_view text) {
   CollapsedText c;
-  c.text.reserve(text.size());
+  c.text.resize(text.size());
+  char16_t* out = c.text.data();
+  size_t n = 0;
   for (size_t i = 0; i < text.size();) {
-    if (!isSpaceChar(text[i])) {
-      c.text += text[i++];
-      continue;
-    }
-    size_t j = i + 1;
+    size_t j = i;
+    while (j < text.size() && !isSpaceChar(text[j])) ++j;
+    std::copy(text.begin() + i, text.begin() + j, out + n);  // a stretch without white space, as it is
+    n += j - i;
+    if (j == text.size()) break;
+    i = j++;
     while (j < text.size() && isSpaceChar(text[j])) ++j;
-    if (j - i > 1) c.addRun(c.text.size(), i, j);
-    c.text += u' ';
+    if (j - i > 1) c.addRun(n, i, j);
+    out[n++] = u' ';
     i = j;
   }
+  c.text.resize(n);
   return c;
 }
 

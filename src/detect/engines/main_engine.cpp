@@ -1,5 +1,8 @@
 #include "detect/engines/main_engine.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/regex.h"
 #include "detect/cases/case_number.h"
 #include "detect/contacts/email.h"
@@ -67,8 +70,13 @@ std::u16string replaceSpecialSpaces(std::u16string_view text) {
 }
 
 SpanList mainEngine(std::u16string_view original, const RecognitionOptions& options, DetectionInfo* info) {
-  const std::u16string normalized = replaceSpecialSpaces(original);
-  const std::u16string_view text = normalized;
+  // Most texts hold no special space: then the text is read as it is, without a copy.
+  std::u16string normalized;
+  std::u16string_view text = original;
+  if (std::any_of(original.begin(), original.end(), [](char16_t c) { return c >= 0xA0 && isSpecialSpace(c); })) {
+    normalized = replaceSpecialSpaces(original);
+    text = normalized;
+  }
   if (info) info->hasPersonCandidate = false;  // no person rules run in this engine yet
   const bool digits = hasDigit(text);
   SpanList rules;
@@ -86,7 +94,7 @@ SpanList mainEngine(std::u16string_view original, const RecognitionOptions& opti
   readTolerantEmails(text, tolerant);
   readTolerantPhones(text, tolerant);
   tolerant = filterTolerant(text, std::move(tolerant), rules, options);
-  rules.insert(rules.end(), tolerant.begin(), tolerant.end());
+  rules.insert(rules.end(), std::make_move_iterator(tolerant.begin()), std::make_move_iterator(tolerant.end()));
 
   if (digits) {
     detectCaseNumbers(text, rules);

@@ -2,6 +2,7 @@
 
 #include "core/regex.h"
 #include "core/unicode.h"
+#include "detect/candidate_search.h"
 #include "detect/identifiers/labels.h"
 #include "detect/label_tests.h"
 #include "detect/text_chars.h"
@@ -12,10 +13,26 @@ namespace {
 
 bool isSpace(char16_t c) { return isSpaceChar(c); }
 
+// Where an IBAN can begin: two letters and two digits, not preceded by a letter or digit.
+size_t nextIbanStart(std::u16string_view text, size_t pos) {
+  for (size_t c = pos; c + 4 <= text.size(); ++c) {
+    if (!isAsciiDigit(text[c + 3])) {
+      ++c;  // text[c + 3] also rules out c + 1
+      continue;
+    }
+    if (isAsciiDigit(text[c + 2]) && isAsciiLetter(text[c + 1]) && isAsciiLetter(text[c]) &&
+        (c == 0 || !isAsciiAlnum(text[c - 1]))) {
+      return c;
+    }
+  }
+  return kNoCandidate;
+}
+
 void firstPass(std::u16string_view text, SpanList& out, bool (*check)(std::u16string_view) noexcept) {
   static const Regex re("(?<![A-Za-z0-9])[A-Za-z]{2}\\d{2}(?:[ ]?[A-Za-z0-9]){11,30}(?![A-Za-z0-9])");
   static const Regex grouped("^\\S{4}(?: \\S{4})*(?: \\S{1,4})?$");
-  re.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextIbanStart(text, pos); };
+  forEachCandidateMatch(text, re, next, [&](const Regex::Match& m) {
     bool labelled = isAsciiUpper(text[m.start]) && isAsciiUpper(text[m.start + 1]) &&
                     shortLabelTest(text, m.start, labels::iban());
     std::u16string_view r = text.substr(m.start, m.end - m.start);
@@ -44,6 +61,22 @@ void firstPass(std::u16string_view text, SpanList& out, bool (*check)(std::u16st
   });
 }
 
+// Where a spaced IBAN can begin: a letter not preceded by a letter or digit,
+// then a letter and a digit, each after at most one space.
+size_t nextSpacedStart(std::u16string_view c, size_t pos) {
+  auto at = [&](size_t i) { return i < c.size() ? c[i] : u'\0'; };
+  for (size_t s = pos; s + 3 <= c.size(); ++s) {
+    if (!isAsciiLetter(c[s]) || (s > 0 && isAsciiAlnum(c[s - 1]))) continue;
+    size_t j = s + 1;
+    if (at(j) == ' ') ++j;
+    if (!isAsciiLetter(at(j))) continue;
+    ++j;
+    if (at(j) == ' ') ++j;
+    if (isAsciiDigit(at(j))) return s;
+  }
+  return kNoCandidate;
+}
+
 }  // namespace
 
 void detectIbans(std::u16string_view text, SpanList& out) { firstPass(text, out, isValidIban); }
@@ -52,7 +85,8 @@ void detectBaselineIbans(std::u16string_view text, SpanList& out) { firstPass(te
 
 void detectSpacedIbans(std::u16string_view c, SpanList& out) {
   static const Regex re("(?<![A-Za-z0-9])[A-Za-z] ?[A-Za-z] ?\\d ?\\d");
-  re.forEach(c, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextSpacedStart(c, pos); };
+  forEachCandidateMatch(c, re, next, [&](const Regex::Match& m) {
     bool hasSpace = false;
     std::u16string collected;
     for (size_t i = m.start; i < m.end; ++i) {

@@ -1,6 +1,7 @@
 #include "detect/identifiers/tax_code.h"
 
 #include "core/regex.h"
+#include "detect/candidate_search.h"
 #include "detect/identifiers/labels.h"
 #include "detect/label_tests.h"
 #include "detect/text_chars.h"
@@ -37,6 +38,23 @@ void malformedAfterLabel(std::u16string_view text, SpanList& out) {
   });
 }
 
+bool isCodeDigit(char16_t c) {
+  return isAsciiDigit(c) || c == 'L' || c == 'M' || c == 'N' || (c >= 'P' && c <= 'V');
+}
+
+// Where a tax code written in one piece can begin: six letters then a digit
+// (or substitution letter), not preceded by a letter or digit.
+size_t nextCodeStart(std::u16string_view text, size_t pos) {
+  for (size_t c = pos; c + 16 <= text.size(); ++c) {
+    if (!isCodeDigit(text[c + 6])) continue;
+    if (c > 0 && isAsciiAlnum(text[c - 1])) continue;
+    bool letters = true;
+    for (size_t i = c; i < c + 6 && letters; ++i) letters = isAsciiLetter(text[i]);
+    if (letters) return c;
+  }
+  return kNoCandidate;
+}
+
 }  // namespace
 
 void detectLabelledTaxCodes(std::u16string_view text, SpanList& out) {
@@ -61,7 +79,8 @@ void detectBaselineTaxCodes(std::u16string_view text, SpanList& out) {
   static const Regex re(
       "(?<![A-Za-z0-9])[A-Za-z]{6}[0-9LMNPQRSTUV]{2}[A-Za-z][0-9LMNPQRSTUV]{2}[A-Za-z][0-9LMNPQRSTUV]{3}[A-Za-z]"
       "(?![A-Za-z0-9])");
-  re.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextCodeStart(text, pos); };
+  forEachCandidateMatch(text, re, next, [&](const Regex::Match& m) {
     std::u16string_view code = text.substr(m.start, m.end - m.start);
     if (isValidTaxCode(code) ||
         (plainShape().matchAt(code, 0) && shortLabelTest(text, m.start, labels::taxCodeShort()))) {

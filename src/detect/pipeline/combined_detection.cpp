@@ -66,7 +66,7 @@ SpanList combinedDetection(std::u16string_view text, const RecognitionOptions& o
   DetectionInfo info;
   SpanList main = filtered(mainEngine(text, options, &info));
   SpanList baseline = filtered(baselineEngine(text, options));
-  SpanList result = gapFill(text, main, baseline);
+  SpanList result = gapFill(text, std::move(main), baseline);
 
   // 7. Wallet addresses replace the rule spans they overlap.
   if (!options.isDisabled("RISERVATO")) {
@@ -78,7 +78,7 @@ SpanList combinedDetection(std::u16string_view text, const RecognitionOptions& o
       for (Span& s : result) {
         if (s.fromUser() || !walletTester.overlaps(s.start, s.end)) rest.push_back(std::move(s));
       }
-      result = gapFill(text, rest, wallets);
+      result = gapFill(text, std::move(rest), wallets);
     }
   }
 
