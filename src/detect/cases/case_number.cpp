@@ -1,5 +1,6 @@
 #include "detect/cases/case_number.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -64,22 +65,36 @@ struct CasePattern {
   bool labelFirst;
 };
 
-std::optional<Regex::Match> searchCase(std::u16string_view text, const CasePattern& p, size_t from) {
-  if (p.labelFirst) return searchCandidates(text, *p.re, from, [&](size_t pos) { return nextLabelStart(text, pos); });
-  return searchCandidates(text, *p.re, from, [&](size_t pos) { return nextNumberStart(text, pos); });
+// The possible starts of both kinds of pattern, found once for all patterns.
+struct Starts {
+  std::vector<size_t> label, number;
+  explicit Starts(std::u16string_view text) {
+    for (size_t c = nextLabelStart(text, 0); c != kNoCandidate; c = nextLabelStart(text, c + 1)) label.push_back(c);
+    for (size_t c = nextNumberStart(text, 0); c != kNoCandidate; c = nextNumberStart(text, c + 1)) number.push_back(c);
+  }
+};
+
+std::optional<Regex::Match> searchCase(std::u16string_view text, const CasePattern& p, const Starts& starts,
+                                       size_t from) {
+  const std::vector<size_t>& list = p.labelFirst ? starts.label : starts.number;
+  return searchCandidates(text, *p.re, from, [&](size_t pos) {
+    auto it = std::lower_bound(list.begin(), list.end(), pos);
+    return it == list.end() ? kNoCandidate : *it;
+  });
 }
 
 // Runs the patterns in order. `strict` (main engine): patterns with the label
 // first record their numbers, and number-first patterns skip a recorded number
 // or one glued to a preceding digit, "/", "." or "-".
 void run(std::u16string_view text, const std::vector<CasePattern>& patterns, bool strict, SpanList& out) {
+  Starts starts(text);
   std::set<size_t> recorded;
   for (const CasePattern& p : patterns) {
     int num = p.re->groupIndex("num");
     int nr = p.re->groupIndex("nr");
     size_t pos = 0;
     while (pos <= text.size()) {
-      auto m = searchCase(text, p, pos);
+      auto m = searchCase(text, p, starts, pos);
       if (!m) break;
       if (nr > 0 && m->matched(nr)) {
         std::u16string_view g = m->group(text, nr);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "core/regex.h"
+#include "detect/candidate_search.h"
 #include "core/unicode.h"
 #include "detect/contacts/phone_rules.h"
 #include "detect/header_test.h"
@@ -41,6 +42,51 @@ bool hasWhiteSpace(std::u16string_view s) {
   return false;
 }
 
+bool isSkeletonDigit(char16_t c) {
+  char16_t x = c | 0x20;
+  return isAsciiDigit(c) || x == 'i' || x == 'o' || (isAsciiLetter(c) && x >= 'l' && x <= 'v');
+}
+
+// True when the skeleton reads from `c`: sixteen letters and digit-like
+// characters of the right classes, each run of separators between them at most
+// eight long, the last not followed by a letter or digit. Separators and
+// letters or digits never overlap, so the reading has one way only.
+bool skeletonAt(std::u16string_view text, size_t c) {
+  static constexpr bool kLetter[16] = {true, true, true, true, true, true, false, false,
+                                       true, false, false, true, false, false, false, true};
+  size_t i = c;
+  for (int k = 0; k < 16; ++k) {
+    if (k > 0) {
+      size_t run = 0;
+      while (i < text.size() && isReadingSeparator(text[i]) && run <= 8) ++i, ++run;
+      if (run > 8) return false;
+    }
+    if (i >= text.size() || !(kLetter[k] ? isAsciiLetter(text[i]) : isSkeletonDigit(text[i]))) return false;
+    ++i;
+  }
+  return i == text.size() || !isAsciiAlnum(text[i]);
+}
+
+size_t nextSkeletonStart(std::u16string_view text, size_t pos) {
+  for (size_t c = pos; c < text.size(); ++c) {
+    if (isAsciiLetter(text[c]) && (c == 0 || !isAsciiAlnum(text[c - 1])) && skeletonAt(text, c)) return c;
+  }
+  return kNoCandidate;
+}
+
+// Where a tolerant IBAN can begin: two letters not preceded by a letter or
+// digit, then a separator or a digit-like character.
+size_t nextCountryStart(std::u16string_view text, size_t pos) {
+  for (size_t c = pos; c + 2 < text.size(); ++c) {
+    char16_t after = text[c + 2];
+    if ((isReadingSeparator(after) || isDigitLike(after)) && isAsciiLetter(text[c + 1]) && isAsciiLetter(text[c]) &&
+        (c == 0 || !isAsciiAlnum(text[c - 1]))) {
+      return c;
+    }
+  }
+  return kNoCandidate;
+}
+
 void taxCodes(std::u16string_view text, const ByStart& firstPass, HeaderTest& headers, SpanList& out) {
   // Letter ×6, digit-like ×2, letter, digit-like ×2, letter, digit-like ×3, letter, with up to
   // eight separators between any two; tried at every position as a look-ahead.
@@ -52,7 +98,8 @@ void taxCodes(std::u16string_view text, const ByStart& firstPass, HeaderTest& he
     return p + ")(?![A-Za-z0-9]))";
   }());
   static const Regex plainShape("^[A-Z]{6}\\d{2}[A-Z]\\d{2}[A-Z]\\d{3}[A-Z]$");
-  skeleton.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextSkeletonStart(text, pos); };
+  forEachCandidateMatch(text, skeleton, next, [&](const Regex::Match& m) {
     size_t s = m.groupStart(1), e = m.groupEnd(1);
     std::u16string_view o = text.substr(s, e - s);
     if (o.size() > 128) return true;
@@ -92,7 +139,8 @@ void ibans(std::u16string_view text, const ByStart& firstPass, HeaderTest& heade
   static const Regex plainHead("^[A-Z]{2}\\d{2}");
   static const Regex ocrHead("^[A-Za-z]{2}[0-9OIl]{2}");
   static const Regex mappedShape("^[A-Z]{2}\\d{2}[A-Z0-9]+$");
-  start.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextCountryStart(text, pos); };
+  forEachCandidateMatch(text, start, next, [&](const Regex::Match& m) {
     size_t s = m.start;
     std::u16string country = asciiUpper(text.substr(s, 2));
     auto n = ibanLength(country);
