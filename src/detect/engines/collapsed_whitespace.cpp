@@ -73,22 +73,18 @@ size_t CollapsedText::endOf(size_t k) const {
 
 CollapsedText collapseWhitespace(std::u16string_view text) {
   CollapsedText c;
-  c.text.resize(text.size());
-  char16_t* out = c.text.data();
-  size_t n = 0;
+  c.text.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     size_t j = i;
     while (j < text.size() && !isSpaceChar(text[j])) ++j;
-    std::copy(text.begin() + i, text.begin() + j, out + n);  // a stretch without white space, as it is
-    n += j - i;
+    c.text.append(text.substr(i, j - i));  // a stretch without white space, as it is
     if (j == text.size()) break;
     i = j++;
     while (j < text.size() && isSpaceChar(text[j])) ++j;
-    if (j - i > 1) c.addRun(n, i, j);
-    out[n++] = u' ';
+    if (j - i > 1) c.addRun(c.text.size(), i, j);
+    c.text += u' ';
     i = j;
   }
-  c.text.resize(n);
   return c;
 }
 
