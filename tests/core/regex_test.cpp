@@ -82,6 +82,30 @@ TEST(Regex, GlobalStickyAndGroups) {
   EXPECT_EQ(re.groupIndex("missing"), -1);
 }
 
+// A sticky match sees the text before its position (look-behind), accepts
+// lone surrogates around it, and finds exactly what a search finds when that
+// search's match begins at the same position.
+TEST(Regex, StickyMatchAgreesWithSearchEverywhere) {
+  Regex re("(?<![A-Za-z])[A-Z]{2}\\d{2}(?!\\d)");
+  std::u16string s;
+  for (int i = 0; i < 2000; ++i) s += u"xIT60 IT601 \xD800IT60\xDC00 aIT60 ";
+  size_t agreed = 0, found = 0;
+  for (size_t p = 0; p <= s.size(); ++p) {
+    auto sticky = re.matchAt(s, p);
+    auto searched = re.search(s, p);
+    bool same = searched && searched->start == p;
+    EXPECT_EQ(sticky.has_value(), same) << p;
+    if (sticky && same) {
+      EXPECT_EQ(sticky->end, searched->end);
+      ++found;
+    }
+    agreed += sticky.has_value() == same;
+  }
+  EXPECT_EQ(agreed, s.size() + 1);
+  EXPECT_EQ(found, 2000u);  // only "IT60" between the lone surrogates
+  EXPECT_FALSE(re.matchAt(s, s.size() + 1));
+}
+
 TEST(Regex, EmptyMatchesAdvanceByWholeCodePoints) {
   Regex re("x*");
   std::u16string s = u"\U0001F600x";
