@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <unordered_map>
 
 #include "core/failure.h"
@@ -110,63 +109,205 @@ size_t atomBefore(std::u16string_view text, size_t end) {
   return end - 1;
 }
 
-// The segments of the text and their counts, each counted alone ("openai"
-// family), as prefix sums: segment k spans [startOf(k), ends[k]) and counts
-// before[k + 1] - before[k]. `Offset` holds the text's offsets and counts:
-// 32 bits for every text the program meets, 64 beyond.
-template <class Offset>
-struct Segments {
-  std::vector<Offset> ends;
-  std::vector<Offset> before{0};
-  size_t size() const { return ends.size(); }
-  size_t startOf(size_t k) const { return k == 0 ? 0 : ends[k - 1]; }
-  int64_t estimate() const { return static_cast<int64_t>(before.back()); }
+// The segments of a text, read one after the other from a segment start:
+// a space after the segment's start opens the next one, a line feed ends
+// one, and so does reaching `chunk` units (after the atom that reached it).
+class SegmentScanner {
+ public:
+  SegmentScanner(std::u16string_view text, size_t chunk, size_t from) : text_(text), chunk_(chunk), pos_(from), start_(from) {}
+
+  bool done() const { return start_ >= text_.size(); }
+  // The end of the segment that starts where the last one ended. REQUIRES: !done().
+  size_t next() {
+    size_t end = text_.size();
+    while (pos_ < text_.size()) {
+      const char16_t c = text_[pos_];
+      if (c == ' ' && pos_ > start_) {
+        end = pos_;
+        break;
+      }
+      // Most atoms are one code unit; only "[" may open a placeholder and
+      // only a high surrogate a pair.
+      pos_ += c == '[' || isHighSurrogate(c) ? atomAt(text_, pos_) : 1;
+      if (c == '\n' || pos_ - start_ >= chunk_) {
+        end = pos_;
+        break;
+      }
+    }
+    start_ = end;
+    return end;
+  }
+
+ private:
+  std::u16string_view text_;
+  size_t chunk_;
+  size_t pos_;
+  size_t start_;
 };
 
-// Cuts the text into segments and counts them. A segment between two
-// independent cuts of the text, the common case (a word with the space
-// before it), counts what the index recorded between them; any other is
-// counted alone.
-template <class Offset>
-Segments<Offset> cutSegments(std::u16string_view text, size_t chunk, TokenIndex& index, Progress& progress) {
-  Segments<Offset> s;
-  s.ends.reserve(text.size() / 5 + 1);
-  s.before.reserve(text.size() / 5 + 2);
-  size_t segmentStart = 0;
-  size_t cut = 0;  // the index's first cut at or after segmentStart
-  auto close = [&](size_t end) {
-    const bool startsAtCut = index.cutAt(cut) == segmentStart;
-    const size_t startCut = cut;
-    while (index.cutAt(cut) < end) ++cut;
-    const int64_t n = startsAtCut && index.cutAt(cut) == end
-                          ? index.countBeforeCut(cut) - index.countBeforeCut(startCut)
-                          : index.count(segmentStart, end);
-    s.ends.push_back(static_cast<Offset>(end));
-    s.before.push_back(static_cast<Offset>(s.before.back() + n));
-    if ((s.ends.size() - 1) % kProgressEverySegments == 0) {
-      progress.report(0.5 * static_cast<double>(end) / static_cast<double>(text.size()));
-    }
-    segmentStart = end;
-    progress.checkStop();
+// Every segment's count is its count alone ("openai" family); the sum is the
+// estimate. Only every kBlockSegments-th segment is remembered, with its
+// start and the estimate before it; the segments of a block are found again,
+// and counted through the memo, when a part needs them.
+constexpr size_t kBlockSegments = 64;
+
+struct SegmentPlan {
+  struct Block {
+    size_t start;
+    int64_t before;  // estimate before the block's first segment
   };
-  for (size_t pos = 0; pos < text.size();) {
-    const char16_t c = text[pos];
-    if (c == ' ' && pos > segmentStart) close(pos);
-    // Most atoms are one code unit; only "[" may open a placeholder and only
-    // a high surrogate a pair.
-    pos += c == '[' || isHighSurrogate(c) ? atomAt(text, pos) : 1;
-    if (c == '\n' || pos - segmentStart >= chunk) close(pos);
+  std::vector<Block> blocks;
+  size_t count = 0;
+  int64_t estimate = 0;
+};
+
+// Follows the counting pass of the index piece by piece and closes the
+// segments on the way. A segment between two independent cuts of the text,
+// the common case (a word with the space before it), counts the difference
+// of the counts through its two ends; any other is counted alone.
+class SegmentPass {
+ public:
+  SegmentPass(std::u16string_view text, size_t chunk, SliceCounter& count, Progress& progress)
+      : text_(text), scanner_(text, chunk, 0), count_(count), progress_(progress) {
+    plan_.blocks.reserve(text.size() / (kBlockSegments * 4) + 1);
+    boundary_ = scanner_.done() ? kNone : scanner_.next();
   }
-  if (segmentStart < text.size()) close(text.size());
-  return s;
+
+  // The piece ending at `end`; the text up to there counts `countThrough`.
+  void piece(size_t end, int64_t countThrough) {
+    for (; boundary_ <= end; boundary_ = scanner_.done() ? kNone : scanner_.next()) {
+      // Every boundary up to the previous piece's end was closed then: this
+      // one falls inside the piece or at its end.
+      const bool atCut = boundary_ == end && isIndependentCut(text_, end);
+      close(boundary_, atCut, countThrough);
+    }
+  }
+
+  SegmentPlan finish() { return std::move(plan_); }
+
+ private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  void close(size_t end, bool atCut, int64_t countThrough) {
+    const int64_t n = startAtCut_ && atCut ? countThrough - countAtStart_ : count_(text_.substr(start_, end - start_));
+    if (plan_.count % kBlockSegments == 0) plan_.blocks.push_back({start_, plan_.estimate});
+    plan_.estimate += n;
+    if (plan_.count++ % kProgressEverySegments == 0) {
+      progress_.report(0.5 * static_cast<double>(end) / static_cast<double>(text_.size()));
+    }
+    progress_.checkStop();
+    start_ = end;
+    startAtCut_ = atCut;
+    countAtStart_ = countThrough;
+  }
+
+  std::u16string_view text_;
+  SegmentScanner scanner_;
+  SliceCounter& count_;
+  Progress& progress_;
+  SegmentPlan plan_;
+  size_t boundary_;  // end of the segment being read
+  size_t start_ = 0;
+  bool startAtCut_ = true;  // the text's start is a cut, counting 0
+  int64_t countAtStart_ = 0;
+};
+
+// Random access to the segments of a plan: segment k spans
+// [startOf(k), endOf(k)) and the estimate before it is before(k). Reading
+// inside a block finds and counts that block's segments again.
+class Segments {
+ public:
+  Segments(std::u16string_view text, size_t chunk, const SegmentPlan& plan, SliceCounter& count)
+      : text_(text), chunk_(chunk), plan_(plan), count_(count) {}
+
+  size_t size() const { return plan_.count; }
+  int64_t estimate() const { return plan_.estimate; }
+  size_t blockCount() const { return plan_.blocks.size(); }
+
+  size_t startOf(size_t k) {
+    if (k % kBlockSegments == 0) return k == size() ? text_.size() : plan_.blocks[k / kBlockSegments].start;
+    return endOf(k - 1);
+  }
+  size_t endOf(size_t k) {
+    load(k / kBlockSegments);
+    return ends_[k % kBlockSegments];
+  }
+  int64_t before(size_t k) {
+    if (k == size()) return plan_.estimate;
+    if (k % kBlockSegments == 0) return plan_.blocks[k / kBlockSegments].before;
+    load(k / kBlockSegments);
+    return before_[k % kBlockSegments];
+  }
+  // The first segment that ends after `pos`. REQUIRES: pos < text size.
+  size_t segmentAfter(size_t pos) {
+    const auto& blocks = plan_.blocks;
+    const size_t b = static_cast<size_t>(std::upper_bound(blocks.begin(), blocks.end(), pos,
+                                                          [](size_t p, const SegmentPlan::Block& block) {
+                                                            return p < block.start;
+                                                          }) -
+                                         blocks.begin()) -
+                     1;
+    load(b);
+    size_t k = 0;
+    while (ends_[k] <= pos) ++k;
+    return b * kBlockSegments + k;
+  }
+
+ private:
+  void load(size_t block) {
+    if (block == loaded_) return;
+    ends_.clear();
+    before_.clear();
+    const SegmentPlan::Block& b = plan_.blocks[block];
+    SegmentScanner scanner(text_, chunk_, b.start);
+    int64_t sum = b.before;
+    size_t start = b.start;
+    for (size_t k = block * kBlockSegments; k < size() && ends_.size() < kBlockSegments; ++k) {
+      const size_t end = scanner.next();
+      before_.push_back(sum);
+      ends_.push_back(end);
+      sum += count_(text_.substr(start, end - start));
+      start = end;
+    }
+    loaded_ = block;
+  }
+
+  std::u16string_view text_;
+  size_t chunk_;
+  const SegmentPlan& plan_;
+  SliceCounter& count_;
+  size_t loaded_ = static_cast<size_t>(-1);
+  std::vector<size_t> ends_;
+  std::vector<int64_t> before_;
+};
+
+// The last segment index m in [j, size] whose estimate before it, less
+// `base`, still fits (j itself when none after it does): the segments
+// [j, m) are taken whole. The estimates never go down, so whole blocks are
+// tried first by binary search, then the segments of one block in turn.
+template <class Fits>
+size_t lastFitting(Segments& segments, size_t j, int64_t base, const Fits& fits) {
+  size_t lo = j;
+  size_t qlo = j / kBlockSegments + 1;     // blocks whose start is after j
+  size_t qhi = segments.blockCount();      // the answer among them lies in [qlo - 1, qhi - 1]
+  while (qlo < qhi) {
+    const size_t mid = (qlo + qhi) / 2;
+    if (fits(segments.before(mid * kBlockSegments) - base)) {
+      qlo = mid + 1;
+    } else {
+      qhi = mid;
+    }
+  }
+  if (qlo - 1 > j / kBlockSegments) lo = (qlo - 1) * kBlockSegments;
+  while (lo < segments.size() && fits(segments.before(lo + 1) - base)) ++lo;
+  return lo;
 }
 
 // One attempt at cutting the text into parts headed "… di {planned} …";
 // returns the slice ends.
-template <class Offset>
 std::vector<size_t> buildParts(std::u16string_view text, double limit, TokenFamily family, double factor,
-                               size_t planned, const Segments<Offset>& segments, TokenIndex& index,
-                               SliceCounter& count, Progress& progress) {
+                               size_t planned, Segments& segments, TokenIndex& index, SliceCounter& count,
+                               Progress& progress) {
   const double budget = limit / factor;
   auto fits = [&](int64_t tokens) { return static_cast<double>(tokens) <= budget; };
   std::vector<size_t> ends;
@@ -180,38 +321,30 @@ std::vector<size_t> buildParts(std::u16string_view text, double limit, TokenFami
     // The rest of the segment the part starts in, counted alone.
     bool full = false;
     if (j < segments.size() && end > segments.startOf(j)) {
-      int64_t n = count(text.substr(end, segments.ends[j] - end));
+      int64_t n = count(text.substr(end, segments.endOf(j) - end));
       if (fits(used + n)) {
         used += n;
-        end = segments.ends[j++];
+        end = segments.endOf(j++);
       } else {
         full = true;
       }
     }
     // Then as many whole segments as fit: their counts never go below zero,
-    // so the running sum passes the budget once, found by binary search.
+    // so the running sum passes the budget once.
     if (!full && j < segments.size()) {
-      const int64_t base = static_cast<int64_t>(segments.before[j]) - used;
-      size_t lo = j;                // segments [j, lo) fit
-      size_t hi = segments.size();  // the answer lies in [lo, hi]
-      while (lo < hi) {
-        size_t mid = (lo + hi + 1) / 2;
-        if (fits(static_cast<int64_t>(segments.before[mid]) - base)) {
-          lo = mid;
-        } else {
-          hi = mid - 1;
-        }
-      }
+      const int64_t base = segments.before(j) - used;
+      const size_t lo = lastFitting(segments, j, base, fits);
       if (lo > j) {
-        used = static_cast<int64_t>(segments.before[lo]) - base;
-        end = segments.ends[lo - 1];
+        used = segments.before(lo) - base;
+        end = segments.endOf(lo - 1);
         j = lo;
       }
     }
     if (j < segments.size()) {
       // The segment that did not fit: take the longest run of its atoms that does.
       std::vector<size_t> bounds;
-      for (size_t p = end; p < segments.ends[j]; p += atomAt(text, p)) bounds.push_back(p + atomAt(text, p));
+      const size_t segmentEnd = segments.endOf(j);
+      for (size_t p = end; p < segmentEnd; p += atomAt(text, p)) bounds.push_back(p + atomAt(text, p));
       size_t lo = 0;
       size_t hi = bounds.size();  // number of atoms taken: the answer lies in [lo, hi]
       while (lo < hi) {
@@ -244,18 +377,24 @@ std::vector<size_t> buildParts(std::u16string_view text, double limit, TokenFami
     }
     ends.push_back(end);
     start = end;
-    while (seg < segments.size() && segments.ends[seg] <= start) ++seg;
+    if (start < text.size()) seg = segments.segmentAfter(start);
     progress.report(0.5 + 0.5 * static_cast<double>(start) / static_cast<double>(text.size()));
   }
   return ends;
 }
 
-template <class Offset>
-std::vector<std::u16string> splitIndexed(std::u16string_view text, double limit, TokenFamily family,
-                                         TokenIndex& index, SliceCounter& count, Progress& progress) {
+std::vector<std::u16string> split(std::u16string_view text, double limit, TokenFamily family, Progress& progress) {
+  if (!std::isfinite(limit) || limit < kMinSplitLimit) throw Failure::message("Limite di token troppo basso.");
   const double factor = family == TokenFamily::claude ? 1.15 : 1.0;
   const auto chunk = static_cast<size_t>(std::max(1.0, std::min<double>(kMaxChunk, std::floor(limit / 4))));
-  const Segments<Offset> segments = cutSegments<Offset>(text, chunk, index, progress);
+  // One counting pass over the whole text serves the segments and the exact
+  // checks of every part; one piece memory serves every count of the split.
+  TokenCounter counter(TokenCounter::Memory::document);
+  SliceCounter count(counter);
+  SegmentPass pass(text, chunk, count, progress);
+  TokenIndex index(text, counter, [&](size_t end, int64_t countThrough) { pass.piece(end, countThrough); });
+  const SegmentPlan plan = pass.finish();
+  Segments segments(text, chunk, plan, count);
 
   const double estimate = static_cast<double>(segments.estimate()) * factor;
   if (estimate <= 2 * limit && static_cast<double>(adjustForFamily(index.total(), family)) <= limit) {
@@ -281,21 +420,6 @@ std::vector<std::u16string> splitIndexed(std::u16string_view text, double limit,
     return parts;
   }
   tooLarge();
-}
-
-std::vector<std::u16string> split(std::u16string_view text, double limit, TokenFamily family, Progress& progress) {
-  if (!std::isfinite(limit) || limit < kMinSplitLimit) throw Failure::message("Limite di token troppo basso.");
-  // One counting pass over the whole text serves the segments and the exact
-  // checks of every part; one piece memory serves every count of the split.
-  TokenCounter counter(TokenCounter::Memory::document);
-  SliceCounter count(counter);
-  TokenIndex index(text, counter, [&](size_t position) {
-    progress.report(0.5 * static_cast<double>(position) / static_cast<double>(text.size()));
-  });
-  // A text of at most this many code units counts at most 3 tokens per unit.
-  constexpr size_t kCompactLength = std::numeric_limits<uint32_t>::max() / 3;
-  if (text.size() <= kCompactLength) return splitIndexed<uint32_t>(text, limit, family, index, count, progress);
-  return splitIndexed<uint64_t>(text, limit, family, index, count, progress);
 }
 
 }  // namespace

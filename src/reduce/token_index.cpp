@@ -1,17 +1,14 @@
 #include "reduce/token_index.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 namespace tarvela::reduce {
 namespace {
 
-constexpr size_t kProgressEveryPieces = 4096;
-
-// A text of at most this many code units counts at most 3 tokens per unit
-// (one per UTF-8 byte), so its offsets and counts fit in 32 bits.
-constexpr size_t kMaxIndexedLength = std::numeric_limits<uint32_t>::max() / 3;
+// Distance between recorded cuts: a slice's two edges are counted directly,
+// so this bounds the work of one slice count to a few thousand units.
+constexpr size_t kCutSpacing = 1024;
 
 }  // namespace
 
@@ -29,44 +26,36 @@ size_t independentCutAfter(std::u16string_view text, size_t pos, size_t ceiling)
   return ceiling;
 }
 
-TokenIndex::TokenIndex(std::u16string_view text, TokenCounter& counter,
-                       const std::function<void(size_t position)>& onProgress)
+TokenIndex::TokenIndex(std::u16string_view text, TokenCounter& counter, const PieceVisitor& onPiece)
     : text_(text), counter_(counter) {
-  const bool record = text.size() <= kMaxIndexedLength;
-  if (record) {
-    cuts_.reserve(text.size() / 6);
-    before_.reserve(text.size() / 6);
-  }
-  size_t pieces = 0;
+  cuts_.reserve(text.size() / kCutSpacing + 1);
+  size_t next = kCutSpacing;  // the next cut recorded is the first at or after this
   total_ = counter.countPieces(text, [&](size_t end, int64_t tokens) {
-    const int64_t before = total_;
     total_ += tokens;
-    if (record && end < text.size() && isIndependentCut(text, end)) {
-      cuts_.push_back(static_cast<uint32_t>(end));
-      before_.push_back(static_cast<uint32_t>(before + tokens));
+    if (end >= next && end < text.size() && isIndependentCut(text, end)) {
+      cuts_.push_back({end, total_});
+      next = end + kCutSpacing;
     }
-    if (onProgress && ++pieces % kProgressEveryPieces == 0) onProgress(end);
+    if (onPiece) onPiece(end, total_);
   });
 }
 
 size_t TokenIndex::firstCutFrom(size_t pos) const noexcept {
-  if (pos == 0) return 0;
-  if (pos > text_.size()) return cutCount();
-  return 1 + static_cast<size_t>(std::lower_bound(cuts_.begin(), cuts_.end(), pos) - cuts_.begin());
+  return static_cast<size_t>(
+      std::lower_bound(cuts_.begin(), cuts_.end(), pos, [](const Cut& c, size_t p) { return c.at < p; }) -
+      cuts_.begin());
 }
 
 int64_t TokenIndex::count(size_t from, size_t to) {
   if (from >= to) return 0;
-  // The first cut at or after `from` and the last at or before `to`: a cut
-  // that is an end of the slice is a cut of the whole text, so the count
-  // between the two is read from the record either way.
+  // The first recorded cut at or after `from` and the last at or before
+  // `to`: the count between the two is read from the record.
   const size_t i = firstCutFrom(from);
-  const size_t j = firstCutFrom(to + 1) - 1;
-  if (i > j || cutAt(i) > to) return counter_(text_.substr(from, to - from));
-  int64_t n = countBeforeCut(j) - countBeforeCut(i);
-  if (cutAt(i) > from) n += counter_(text_.substr(from, cutAt(i) - from));
-  if (cutAt(j) < to) n += counter_(text_.substr(cutAt(j), to - cutAt(j)));
-  return n;
+  const size_t j = firstCutFrom(to + 1);
+  if (i >= j) return counter_(text_.substr(from, to - from));
+  const Cut& a = cuts_[i];
+  const Cut& b = cuts_[j - 1];
+  return counter_(text_.substr(from, a.at - from)) + (b.before - a.before) + counter_(text_.substr(b.at, to - b.at));
 }
 
 int64_t TokenIndex::countWithPrefix(std::u16string_view prefix, size_t from, size_t to) {
@@ -74,16 +63,16 @@ int64_t TokenIndex::countWithPrefix(std::u16string_view prefix, size_t from, siz
   // Here the slice's start joins the prefix, so only cuts inside the slice
   // divide the assembled text.
   const size_t i = firstCutFrom(from + 1);
-  const size_t j = firstCutFrom(to + 1) - 1;
+  const size_t j = firstCutFrom(to + 1);
   std::u16string head(prefix);
-  if (i > j || cutAt(i) > to) {
+  if (i >= j) {
     head.append(text_.substr(from, to - from));
     return counter_(head);
   }
-  head.append(text_.substr(from, cutAt(i) - from));
-  int64_t n = counter_(head) + countBeforeCut(j) - countBeforeCut(i);
-  if (cutAt(j) < to) n += counter_(text_.substr(cutAt(j), to - cutAt(j)));
-  return n;
+  const Cut& a = cuts_[i];
+  const Cut& b = cuts_[j - 1];
+  head.append(text_.substr(from, a.at - from));
+  return counter_(head) + (b.before - a.before) + counter_(text_.substr(b.at, to - b.at));
 }
 
 }  // namespace tarvela::reduce

@@ -4,18 +4,20 @@
 // place, and TokenIndex gives the count of any slice of one long text, and of
 // a prefix followed by a slice, after a single counting pass over it.
 //
-// The pass records the count before every independent cut of the text (see
-// isIndependentCut in tokens/tokenizer.h): a place, such as a space after a
-// word, where the count of the text splits into the counts of its two halves.
-// A slice is then counted as the stretch between its first and last inner
-// cut, read from the record, plus its two short edges counted directly. The
-// results are exactly what countTokens returns for the same texts ("openai"
-// family); only the work differs.
+// The pass records, every kilobyte or so of text, the count before an
+// independent cut: a place, such as a space after a word, where the count of
+// the text splits into the counts of its two halves. A slice is then counted
+// as the stretch between its first and last recorded cut, read from the
+// record, plus its two edges (at most a few thousand units) counted directly.
+// The record stays a few hundred kilobytes even for a text of millions of
+// characters. The results are exactly what countTokens returns for the same
+// texts ("openai" family); only the work differs.
 //
 // Thread-safety: an index belongs to one thread (it counts with one counter).
 // The indexed text must outlive the index and stay unchanged.
-// Errors: the constructor throws Failure when the text holds a special token;
-// later counts of slices (and of prefixes without one) do not throw.
+// Errors: the constructor throws Failure when the text holds a special token
+// (before any piece is reported); later counts of slices (and of prefixes
+// without one) do not throw.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +38,15 @@ size_t independentCutAfter(std::u16string_view text, size_t pos, size_t ceiling)
 
 class TokenIndex {
  public:
-  // Counts `text` once. `onProgress(position)` is called every few thousand
-  // pieces with the offset reached (for progress and cancellation; it may
-  // throw to stop the pass).
-  TokenIndex(std::u16string_view text, TokenCounter& counter,
-             const std::function<void(size_t position)>& onProgress = {});
+  // Called for every piece of the text in order with the piece's end offset
+  // and the count of the text up to that end; callers that need the counts
+  // at other places of the text (splitting reads segment counts this way)
+  // follow the pass instead of counting again. It may count with the same
+  // counter, and may throw to stop the pass.
+  using PieceVisitor = std::function<void(size_t end, int64_t countThrough)>;
+
+  // Counts `text` once.
+  TokenIndex(std::u16string_view text, TokenCounter& counter, const PieceVisitor& onPiece = {});
 
   std::u16string_view text() const noexcept { return text_; }
   int64_t total() const noexcept { return total_; }
@@ -50,29 +56,18 @@ class TokenIndex {
   // Count of `prefix` followed by text[from, to).
   int64_t countWithPrefix(std::u16string_view prefix, size_t from, size_t to);
 
-  // The recorded cuts in order (the first is 0, the last the text's size)
-  // with the count of the text before each, for callers that walk the text
-  // in step with them.
-  size_t cutCount() const noexcept { return cuts_.size() + 2; }
-  size_t cutAt(size_t i) const noexcept {
-    return i == 0 ? 0 : i <= cuts_.size() ? cuts_[i - 1] : text_.size();
-  }
-  int64_t countBeforeCut(size_t i) const noexcept {
-    return i == 0 ? 0 : i <= cuts_.size() ? before_[i - 1] : total_;
-  }
-
  private:
-  // Index (as cutAt counts) of the first cut at or after `pos`.
+  struct Cut {
+    size_t at;
+    int64_t before;  // count of the text before `at`
+  };
+  // Index of the first recorded cut at or after `pos` (cuts_.size() when none).
   size_t firstCutFrom(size_t pos) const noexcept;
 
   std::u16string_view text_;
   TokenCounter& counter_;
   int64_t total_ = 0;
-  // The inner independent cuts and the count of the text before each, in 32
-  // bits: a text too long for them records none and counts every slice
-  // directly.
-  std::vector<uint32_t> cuts_;
-  std::vector<uint32_t> before_;
+  std::vector<Cut> cuts_;  // inner independent cuts, about one per kilobyte, in order
 };
 
 }  // namespace tarvela::reduce

@@ -68,7 +68,7 @@ class TokenCounter {
   // Counts `text` as operator() does ("openai" family) and calls
   // visit(end, tokens) for each of its pieces, in order: the piece's end
   // offset in `text` and the piece's own count. May throw Failure (special
-  // token) before the first call.
+  // token) before the first call. `visit` may itself count with this counter.
   int64_t countPieces(std::u16string_view text, const std::function<void(size_t end, int64_t tokens)>& visit);
 
  private:
