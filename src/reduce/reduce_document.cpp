@@ -34,9 +34,12 @@ std::u16string joinPages(const std::vector<std::u16string>& pages) {
 PageLines pageLines(std::u16string_view page) {
   PageLines lines;
   size_t start = 0;
-  for (size_t i = page.find_first_of(u"\r\n"); i != std::u16string_view::npos; i = page.find_first_of(u"\r\n", start)) {
+  for (size_t i = 0; i < page.size(); ++i) {
+    const char16_t c = page[i];
+    if (c != '\n' && c != '\r') continue;
     lines.push_back(page.substr(start, i - start));
-    start = i + (page[i] == '\r' && i + 1 < page.size() && page[i + 1] == '\n' ? 2 : 1);
+    if (c == '\r' && i + 1 < page.size() && page[i + 1] == '\n') ++i;
+    start = i + 1;
   }
   lines.push_back(page.substr(start));
   return lines;

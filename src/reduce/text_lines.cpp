@@ -5,36 +5,55 @@
 namespace tarvela::reduce {
 namespace {
 
-// The lower case of a unit whose full lower-case mapping is one unit and
-// needs no context (ASCII, Latin-1, general punctuation); -1 for any other.
-int simpleLower(char16_t c) noexcept {
-  if (c >= 'A' && c <= 'Z') return c + ('a' - 'A');
-  if (c < 0xC0) return c;
-  if (c <= 0xFF) return c <= 0xDE && c != 0xD7 ? c + 0x20 : c;
-  if (c >= 0x2000 && c <= 0x206F) return c;
-  return -1;
-}
+// How the form of a line treats a unit of U+0000 to U+00FF: white space, an
+// ASCII digit, or any other unit with its lower case (its full lower-case
+// mapping is one unit and needs no context).
+struct LatinUnits {
+  enum Kind : uint8_t { other, space, digit };
+  Kind kind[256];
+  char16_t lower[256];
+  LatinUnits() {
+    for (char16_t c = 0; c < 256; ++c) {
+      kind[c] = c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0xA0 ? space : c >= '0' && c <= '9' ? digit : other;
+      lower[c] = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? static_cast<char16_t>(c + 0x20) : c;
+    }
+  }
+};
+const LatinUnits kLatin;
 
 // Calls emit(unit) for every unit of the trimmed text with each white-space
 // run collapsed to one space (and, for the key form, each run of ASCII
 // digits to "#"), lower-cased. Returns false as soon as a character needs
-// ICU to be lowered (what was emitted so far is then to be discarded).
+// ICU to be lowered (what was emitted so far is then to be discarded):
+// only units of ASCII, Latin-1 and general punctuation (U+2000 to U+206F)
+// are lowered here.
 template <class Emit>
 bool emitSimpleForm(std::u16string_view line, bool digitsToHash, Emit&& emit) {
   const std::u16string_view t = trimView(line);
-  for (size_t i = 0; i < t.size();) {
-    const char16_t c = t[i];
-    if (isSpaceUnit(c)) {
-      while (i < t.size() && isSpaceUnit(t[i])) ++i;
+  const char16_t* p = t.data();
+  const char16_t* const end = p + t.size();
+  auto kindOf = [](char16_t c) {
+    if (c < 0x100) return kLatin.kind[c];
+    return unicode::isWhiteSpace(c) ? LatinUnits::space : LatinUnits::other;
+  };
+  while (p < end) {
+    const char16_t c = *p;
+    const LatinUnits::Kind kind = kindOf(c);
+    if (kind == LatinUnits::space) {
+      while (p < end && kindOf(*p) == LatinUnits::space) ++p;
       emit(u' ');
-    } else if (digitsToHash && c >= '0' && c <= '9') {
-      while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    } else if (kind == LatinUnits::digit && digitsToHash) {
+      while (p < end && *p >= '0' && *p <= '9') ++p;
       emit(u'#');
     } else {
-      const int lower = simpleLower(c);
-      if (lower < 0) return false;
-      emit(static_cast<char16_t>(lower));
-      ++i;
+      if (c < 0x100) {
+        emit(kLatin.lower[c]);
+      } else if (c >= 0x2000 && c <= 0x206F) {
+        emit(c);
+      } else {
+        return false;
+      }
+      ++p;
     }
   }
   return true;
@@ -44,9 +63,13 @@ bool emitSimpleForm(std::u16string_view line, bool digitsToHash, Emit&& emit) {
 // are lowered here; any other is collapsed first and lowered through ICU as
 // a whole (full case mapping may look at neighbouring letters).
 std::u16string collapsedLower(std::u16string_view line, bool digitsToHash) {
-  std::u16string out;
-  out.reserve(line.size());
-  if (emitSimpleForm(line, digitsToHash, [&](char16_t c) { out += c; })) return out;
+  // On the simple path every unit written stands for at least one read.
+  std::u16string out(line.size(), u'\0');
+  char16_t* w = out.data();
+  if (emitSimpleForm(line, digitsToHash, [&](char16_t c) { *w++ = c; })) {
+    out.resize(static_cast<size_t>(w - out.data()));
+    return out;
+  }
   out.clear();
   const std::u16string_view t = trimView(line);
   for (size_t i = 0; i < t.size();) {
@@ -66,8 +89,31 @@ std::u16string collapsedLower(std::u16string_view line, bool digitsToHash) {
   return unicode::toLower(out);
 }
 
-uint64_t hashUnits(uint64_t h, char16_t c) noexcept { return (h ^ c) * 0x100000001B3ull; }
-constexpr uint64_t kHashSeed = 0xCBF29CE484222325ull;
+// A hash of a form taken four units at a time; the multiplications form one
+// chain per word rather than per unit.
+class FormHash {
+ public:
+  void add(char16_t c) noexcept {
+    word_ = word_ << 16 | c;
+    if ((++length_ & 3) == 0) {
+      mix(word_);
+      word_ = 0;
+    }
+  }
+  PlainKey key() noexcept {
+    mix(word_ ^ (static_cast<uint64_t>(length_) << 48));
+    return {hash_ ^ (hash_ >> 31), length_};
+  }
+
+ private:
+  void mix(uint64_t w) noexcept {
+    hash_ = (hash_ ^ w) * 0x9FB21C651E98DF25ull;
+    hash_ ^= hash_ >> 29;
+  }
+  uint64_t hash_ = 0xCBF29CE484222325ull;
+  uint64_t word_ = 0;
+  size_t length_ = 0;
+};
 
 }  // namespace
 
@@ -93,19 +139,11 @@ std::u16string plainForm(std::u16string_view line) { return collapsedLower(line,
 std::u16string keyForm(std::u16string_view line) { return collapsedLower(line, true); }
 
 PlainKey plainKey(std::u16string_view line) {
-  PlainKey key{kHashSeed, 0};
-  if (emitSimpleForm(line, false, [&](char16_t c) {
-        key.hash = hashUnits(key.hash, c);
-        ++key.length;
-      })) {
-    return key;
-  }
-  key = {kHashSeed, 0};
-  for (char16_t c : plainForm(line)) {
-    key.hash = hashUnits(key.hash, c);
-    ++key.length;
-  }
-  return key;
+  FormHash hash;
+  if (emitSimpleForm(line, false, [&](char16_t c) { hash.add(c); })) return hash.key();
+  FormHash full;
+  for (char16_t c : plainForm(line)) full.add(c);
+  return full.key();
 }
 
 bool startsWithSmallLetter(std::u16string_view text) noexcept {
