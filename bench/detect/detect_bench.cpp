@@ -2,11 +2,16 @@
 // identifiers: contracts, court records, letters and invoices, generated
 // deterministically and repeated with varying numbers up to the wanted size.
 // Reports bytes per second (UTF-8 size of the text); the 1 MB and 10 MB runs
-// show whether the time grows linearly.
+// show whether the time grows linearly. The process keeps freed memory for
+// reuse as the program does (core/memory_policy.h); `--default-allocator`
+// measures with the C library's defaults instead.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/memory_policy.h"
 #include "core/utf.h"
 #include "detect/recognize.h"
 
@@ -73,4 +78,17 @@ BENCHMARK(recognizeText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bool defaults = false;
+  for (int i = 1; i < argc; ++i) defaults = defaults || std::string_view(argv[i]) == "--default-allocator";
+  if (!defaults) tarvela::keepFreedMemoryForReuse();
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--default-allocator") rest.push_back(argv[i]);
+  }
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -60,12 +60,16 @@ int runDetect(const std::vector<std::string>& args, const Context& context) {
     out["spans"] = nlohmann::json::array();
     for (const auto& s : spans) {
       out["spans"].push_back(
-          {{"type", s.type}, {"start", s.start}, {"end", s.end}, {"value", toUtf8(s.value)}, {"source", s.source}});
+          {{"type", s.type.str()},
+           {"start", s.start},
+           {"end", s.end},
+           {"value", toUtf8(s.value)},
+           {"source", std::string(detect::sourceName(s.source))}});
     }
     std::cout << out.dump(2) << "\n";
   } else {
     for (const auto& s : spans) {
-      std::cout << s.type << '\t' << s.start << '\t' << s.end << '\t' << s.source << '\t' << escaped(s.value) << '\n';
+      std::cout << s.type << '\t' << s.start << '\t' << s.end << '\t' << detect::sourceName(s.source) << '\t' << escaped(s.value) << '\n';
     }
   }
   return 0;

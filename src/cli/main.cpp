@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "core/memory_policy.h"
 
 using namespace tarvela;
 
@@ -14,6 +15,7 @@ static void printHelp() {
 }
 
 int main(int argc, char** argv) {
+  keepFreedMemoryForReuse();
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::Context context;
   context.stderrIsTerminal = isatty(STDERR_FILENO);

@@ -213,30 +213,37 @@ int Regex::groupIndex(std::string_view name) const noexcept {
 
 const std::u16string& Regex::translated() const noexcept { return impl_->translated; }
 
-std::optional<Regex::Match> Regex::run(std::u16string_view subject, size_t pos, bool anchored) const {
-  if (pos > subject.size()) return std::nullopt;
+int Regex::attempt(std::u16string_view subject, size_t pos, bool anchored) const {
   Scratch& s = scratch();
   pcre2_match_data* md = s.dataFor(impl_->groups);
   // An empty view may have a null data pointer; PCRE2 wants a valid one.
   static const char16_t empty[1] = {0};
   auto ptr = reinterpret_cast<PCRE2_SPTR16>(subject.empty() ? empty : subject.data());
   pcre2_code* anchoredCode = anchored ? impl_->anchoredCode() : nullptr;
-  int rc = anchoredCode ? pcre2_match(anchoredCode, ptr, subject.size(), pos, 0, md, s.context)
-                        : pcre2_match(impl_->code, ptr, subject.size(), pos, anchored ? PCRE2_ANCHORED : 0, md, s.context);
-  if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return std::nullopt;
-  if (rc < 0) return std::nullopt;  // resource limits: treat as no match, never crash
-  PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+  return anchoredCode ? pcre2_match(anchoredCode, ptr, subject.size(), pos, 0, md, s.context)
+                      : pcre2_match(impl_->code, ptr, subject.size(), pos, anchored ? PCRE2_ANCHORED : 0, md, s.context);
+}
+
+std::optional<Regex::Match> Regex::run(std::u16string_view subject, size_t pos, bool anchored) const {
+  if (pos > subject.size()) return std::nullopt;
+  int rc = attempt(subject, pos, anchored);
+  if (rc < 0) return std::nullopt;  // no match, or a resource limit: treated as no match, never a crash
+  PCRE2_SIZE* ov = pcre2_get_ovector_pointer(scratch().dataFor(impl_->groups));
   Match m;
-  m.groups.resize(2 * (impl_->groups + 1), Match::npos);
-  for (uint32_t g = 0; g <= impl_->groups && g < static_cast<uint32_t>(rc); ++g) {
-    if (ov[2 * g] == PCRE2_UNSET) continue;
-    m.groups[2 * g] = ov[2 * g];
-    m.groups[2 * g + 1] = ov[2 * g + 1];
+  m.start = ov[0];
+  m.end = ov[1];
+  if (impl_->groups > 0) {
+    m.captures.assign(2 * impl_->groups, Match::npos);
+    for (uint32_t g = 1; g <= impl_->groups && g < static_cast<uint32_t>(rc); ++g) {
+      if (ov[2 * g] == PCRE2_UNSET) continue;
+      m.captures[2 * (g - 1)] = ov[2 * g];
+      m.captures[2 * (g - 1) + 1] = ov[2 * g + 1];
+    }
   }
-  m.start = m.groups[0];
-  m.end = m.groups[1];
   return m;
 }
+
+bool Regex::test(std::u16string_view subject) const { return attempt(subject, 0, false) >= 0; }
 
 std::optional<Regex::Match> Regex::search(std::u16string_view subject, size_t from) const {
   return run(subject, from, false);

@@ -41,16 +41,18 @@ class Regex {
     kDotAll = 1u << 2,
   };
 
-  // One match: the whole match and every capture group (group 0 = whole match).
+  // One match: the whole match (group 0) and every capture group.
   struct Match {
     static constexpr size_t npos = static_cast<size_t>(-1);
     size_t start = 0;
     size_t end = 0;
-    std::vector<size_t> groups;  // 2 entries per group, npos for a group that did not take part
+    // 2 entries per capture group from group 1 on, npos for a group that did not
+    // take part; empty for patterns without groups (no allocation per match).
+    std::vector<size_t> captures;
 
-    bool matched(int group) const { return groups[2 * group] != npos; }
-    size_t groupStart(int group) const { return groups[2 * group]; }
-    size_t groupEnd(int group) const { return groups[2 * group + 1]; }
+    bool matched(int group) const { return group == 0 || captures[2 * (group - 1)] != npos; }
+    size_t groupStart(int group) const { return group == 0 ? start : captures[2 * (group - 1)]; }
+    size_t groupEnd(int group) const { return group == 0 ? end : captures[2 * (group - 1) + 1]; }
     // The text of a group; empty when it did not take part.
     std::u16string_view group(std::u16string_view subject, int group) const;
   };
@@ -68,7 +70,7 @@ class Regex {
   // A match that starts exactly at `pos` (sticky).
   std::optional<Match> matchAt(std::u16string_view subject, size_t pos) const;
   // True when the pattern matches somewhere in the subject.
-  bool test(std::u16string_view subject) const { return search(subject).has_value(); }
+  bool test(std::u16string_view subject) const;
   // Every match, left to right, without overlaps; after an empty match the
   // search goes on one code point further.
   std::vector<Match> findAll(std::u16string_view subject) const;
@@ -92,6 +94,8 @@ class Regex {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  // The PCRE2 result code of one match attempt; the offsets stay in the thread's match data.
+  int attempt(std::u16string_view subject, size_t pos, bool anchored) const;
   std::optional<Match> run(std::u16string_view subject, size_t pos, bool anchored) const;
 };
 

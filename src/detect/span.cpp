@@ -2,13 +2,23 @@
 
 namespace tarvela::detect {
 
-Span makeSpan(std::string_view type, std::u16string_view text, size_t start, size_t end, std::string_view source) {
+std::string_view sourceName(SpanSource source) noexcept {
+  switch (source) {
+    case SpanSource::Rule: return "regola";
+    case SpanSource::Dictionary: return "dizionario";
+    case SpanSource::Coherence: return "coerenza";
+    case SpanSource::Ner: return "ner";
+  }
+  return "regola";
+}
+
+Span makeSpan(CategoryCode type, std::u16string_view text, size_t start, size_t end, SpanSource source) {
   Span s;
-  s.type = std::string(type);
+  s.type = type;
   s.start = start;
   s.end = end;
   s.value = std::u16string(text.substr(start, end - start));
-  s.source = std::string(source);
+  s.source = source;
   return s;
 }
 

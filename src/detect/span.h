@@ -17,22 +17,28 @@
 #include <string_view>
 #include <vector>
 
+#include "detect/category_code.h"
+
 namespace tarvela::detect {
 
-// How a span was found.
-inline constexpr std::string_view kSourceRule = "regola";
-inline constexpr std::string_view kSourceDictionary = "dizionario";
-inline constexpr std::string_view kSourceCoherence = "coerenza";
-inline constexpr std::string_view kSourceNer = "ner";
+// How a span was found; written out by its name (see sourceName).
+enum class SpanSource : unsigned char { Rule, Dictionary, Coherence, Ner };
+inline constexpr SpanSource kSourceRule = SpanSource::Rule;
+inline constexpr SpanSource kSourceDictionary = SpanSource::Dictionary;
+inline constexpr SpanSource kSourceCoherence = SpanSource::Coherence;
+inline constexpr SpanSource kSourceNer = SpanSource::Ner;
+
+// "regola", "dizionario", "coerenza" or "ner".
+std::string_view sourceName(SpanSource source) noexcept;
 
 struct IdentityContext;
 
 struct Span {
-  std::string type;      // category code
+  CategoryCode type;     // category code
   size_t start = 0;      // first code unit
   size_t end = 0;        // one past the last code unit
   std::u16string value;  // exactly text[start, end)
-  std::string source = std::string(kSourceRule);
+  SpanSource source = kSourceRule;
   std::shared_ptr<const IdentityContext> context;  // set by the combined detection only
 
   size_t length() const noexcept { return end - start; }
@@ -59,8 +65,8 @@ struct IdentityContext {
 
 // A span of `type` over text[start, end) with its value sliced from the text.
 // REQUIRES: start < end <= text.size().
-Span makeSpan(std::string_view type, std::u16string_view text, size_t start, size_t end,
-              std::string_view source = kSourceRule);
+Span makeSpan(CategoryCode type, std::u16string_view text, size_t start, size_t end,
+              SpanSource source = kSourceRule);
 
 // Re-slices every value from `text` (after offsets were mapped or widened).
 void resliceValues(SpanList& spans, std::u16string_view text);

@@ -8,6 +8,7 @@
 
 #include "app/desktop/document_engine.h"
 #include "app/desktop/preferences_store.h"
+#include "core/memory_policy.h"
 #include "host/window_config.h"
 #include "ingest/ocr/single_threaded_ocr.h"
 #include "ui/main_window.h"
@@ -25,6 +26,7 @@ int startupFailure(const char* detail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tarvela::keepFreedMemoryForReuse();
   tarvela::ensureSingleThreadedOcr(argc, argv);
   QApplication app(argc, argv);
   tarvela::host::configureApplication(app);

@@ -21,7 +21,7 @@ namespace {
 
 std::string show(const SpanList& spans) {
   std::string out;
-  for (const Span& s : spans) out += (out.empty() ? "" : " | ") + s.type + ":" + toUtf8(s.value);
+  for (const Span& s : spans) out += (out.empty() ? "" : " | ") + s.type.str() + ":" + toUtf8(s.value);
   return out;
 }
 

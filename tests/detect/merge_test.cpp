@@ -1,5 +1,9 @@
-// Span merges, the overlap tester and canonical value keys.
+// Span merges, the overlap tester, canonical value keys and category codes.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core/utf.h"
 #include "detect/categories.h"
@@ -13,14 +17,15 @@ namespace {
 
 const std::u16string kText = u"Via Mario Rossi 5, CF RSSMRA80C12H501X, tel 06 1234567 e altro testo ancora";
 
-Span sp(const char* type, size_t start, size_t end, std::string_view source = kSourceRule) {
+Span sp(const char* type, size_t start, size_t end, SpanSource source = kSourceRule) {
   return makeSpan(type, kText, start, end, source);
 }
 
 std::string describe(const SpanList& spans) {
   std::string out;
   for (const Span& s : spans) {
-    out += s.type + "[" + std::to_string(s.start) + "," + std::to_string(s.end) + ")" + s.source.substr(0, 1) + " ";
+    out += s.type.str() + "[" + std::to_string(s.start) + "," + std::to_string(s.end) + ")" +
+           std::string(sourceName(s.source).substr(0, 1)) + " ";
   }
   return out;
 }
@@ -106,4 +111,24 @@ TEST(CanonicalValueKey, PerCategory) {
   for (const auto& c : cases) EXPECT_EQ(toUtf8(canonicalValueKey(c.code, u16(c.value))), c.key) << c.code << " " << c.value;
   EXPECT_EQ(priority("RISERVATO", Engine::Main), 8);
   EXPECT_EQ(priority("RISERVATO", Engine::Baseline), 0);
+}
+
+TEST(CategoryCode, EqualTextsGiveEqualCodesAcrossThreads) {
+  // A user's dictionary category is not one of the known codes: it is stored
+  // once, and codes made from it anywhere compare equal to each other only.
+  std::string userCategory = "CLIENTE";
+  CategoryCode a(userCategory), known("PIVA");
+  std::vector<CategoryCode> fromThreads(4);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < fromThreads.size(); ++i) {
+    threads.emplace_back([&, i] { fromThreads[i] = CategoryCode(std::string("CLIENTE")); });
+  }
+  for (auto& t : threads) t.join();
+  userCategory.assign("OVERWRITTEN");  // the code keeps its own copy
+  for (const CategoryCode& c : fromThreads) EXPECT_TRUE(c == a);
+  EXPECT_EQ(a.view(), "CLIENTE");
+  EXPECT_TRUE(known == CategoryCode(std::string("PIVA")));
+  EXPECT_FALSE(known == a);
+  EXPECT_EQ(priority(a), 9);
+  EXPECT_TRUE(CategoryCode().empty());
 }

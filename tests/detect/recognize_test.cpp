@@ -14,7 +14,8 @@ namespace {
 
 std::string show(const SpanList& spans) {
   std::string out;
-  for (const Span& s : spans) out += (out.empty() ? "" : " | ") + s.type + ":" + toUtf8(s.value) + ":" + s.source;
+  for (const Span& s : spans) out += (out.empty() ? "" : " | ") + s.type.str() + ":" + toUtf8(s.value) + ":" +
+                                 std::string(sourceName(s.source));
   return out;
 }
 
