@@ -1,7 +1,6 @@
 #include "reduce/duplicates.h"
 
-#include <unordered_map>
-
+#include "reduce/hashed_table.h"
 #include "reduce/reduce_patterns.h"
 #include "reduce/text_lines.h"
 
@@ -26,18 +25,21 @@ bool continues(std::u16string_view line, const std::u16string& plain) {
 // comparing the plain forms themselves, built only then.
 class SeenForms {
  public:
+  explicit SeenForms(size_t expected) : seen_(expected) {}
   // True when a line with the same plain form was seen; otherwise remembers this one.
   bool seenBefore(std::u16string_view line, const PlainKey& key) {
-    auto [first, last] = seen_.equal_range(key.hash);
-    for (auto it = first; it != last; ++it) {
-      if (plainForm(it->second) == plainForm(line)) return true;
-    }
-    seen_.emplace(key.hash, line);
+    std::u16string form;  // the line's plain form, once a stored line shares its key
+    auto same = [&](std::u16string_view stored) {
+      if (form.empty()) form = plainForm(line);
+      return plainForm(stored) == form;
+    };
+    if (seen_.find(key.hash, same)) return true;
+    seen_.insert(key.hash, line);
     return false;
   }
 
  private:
-  std::unordered_multimap<uint64_t, std::u16string_view> seen_;
+  HashedTable<std::u16string_view> seen_;
 };
 
 }  // namespace
@@ -52,7 +54,7 @@ std::vector<std::u16string_view> removeDuplicates(const std::vector<std::u16stri
   unique.reserve(paragraphs.size());
   uniqueKeys.reserve(paragraphs.size());
   {
-    SeenForms seen;
+    SeenForms seen(paragraphs.size());
     for (std::u16string_view p : paragraphs) {
       const PlainKey key = plainKey(p);
       if (key.length < kMinDuplicateParagraph || !seen.seenBefore(p, key)) {
@@ -68,7 +70,7 @@ std::vector<std::u16string_view> removeDuplicates(const std::vector<std::u16stri
   // Runs of long lines seen before.
   std::vector<std::u16string_view> result;
   result.reserve(unique.size());
-  SeenForms seenLines;
+  SeenForms seenLines(unique.size());
   std::vector<std::u16string_view> lines;
   std::vector<bool> duplicate;
   for (size_t u = 0; u < unique.size(); ++u) {

@@ -1,9 +1,8 @@
 #include "reduce/running_headers.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "reduce/hashed_table.h"
 #include "reduce/reduce_patterns.h"
 #include "reduce/text_lines.h"
 
@@ -18,6 +17,8 @@ struct ZoneForms {
   bool eligible = false;
   std::u16string key;
   std::u16string plain;
+  uint64_t keyHash = 0;
+  uint64_t plainHash = 0;
 };
 
 // The zone of a page: its first min(6, n/2) and last min(3, n/3) lines, with
@@ -39,6 +40,8 @@ class PageZone {
       f.eligible = true;
       f.key = keyForm(lines[i]);
       f.plain = plainForm(lines[i]);
+      f.keyHash = hashUnits(f.key);
+      f.plainHash = hashUnits(f.plain);
     }
   }
   // The forms of line i; not eligible outside the zone or on short pages.
@@ -60,6 +63,55 @@ class PageZone {
 
 bool isBlank(std::u16string_view line) { return trimView(line).empty(); }
 
+// Forms with the number of pages each was counted on.
+class PageCounts {
+ public:
+  explicit PageCounts(size_t expected) : table_(expected) {}
+  void add(std::u16string_view form, uint64_t hash) {
+    if (Entry* e = table_.find(hash, [form](const Entry& e) { return e.form == form; })) {
+      ++e->pages;
+    } else {
+      table_.insert(hash, {form, 1});
+    }
+  }
+  int pagesOf(std::u16string_view form, uint64_t hash) {
+    const Entry* e = table_.find(hash, [form](const Entry& s) { return s.form == form; });
+    return e ? e->pages : 0;
+  }
+
+ private:
+  struct Entry {
+    std::u16string_view form;
+    int pages = 0;
+  };
+  HashedTable<Entry> table_;
+};
+
+// A set of forms.
+class FormSet {
+ public:
+  explicit FormSet(size_t expected) : table_(expected) {}
+  bool contains(std::u16string_view form, uint64_t hash) { return table_.find(hash, [form](std::u16string_view s) { return s == form; }) != nullptr; }
+  // True when the form was not yet in the set.
+  bool insert(std::u16string_view form, uint64_t hash) {
+    if (contains(form, hash)) return false;
+    table_.insert(hash, form);
+    return true;
+  }
+
+ private:
+  HashedTable<std::u16string_view> table_;
+};
+
+// True when `form` is among the first `count` forms of `forms` picked by `get`.
+template <class Get>
+bool amongFirst(const std::vector<ZoneForms>& forms, size_t count, std::u16string_view form, Get get) {
+  for (size_t k = 0; k < count; ++k) {
+    if (forms[k].eligible && get(forms[k]) == form) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, std::vector<std::u16string>& removed) {
@@ -71,30 +123,28 @@ void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, 
   // never moves them (its room is reserved up front).
   std::vector<PageZone> zones;
   zones.reserve(pageCount);
-  std::unordered_map<std::u16string_view, int> keyPages;
-  std::unordered_map<std::u16string_view, int> plainPages;
-  keyPages.reserve(pageCount * 4);
-  plainPages.reserve(pageCount * 4);
-  std::unordered_set<std::u16string_view> keys;
-  std::unordered_set<std::u16string_view> plains;
+  PageCounts keyPages(pageCount * 4);
+  PageCounts plainPages(pageCount * 4);
   for (const PageLines& lines : pages) {
     zones.emplace_back(lines);
-    keys.clear();
-    plains.clear();
-    for (const ZoneForms& f : zones.back().forms()) {
+    // Each distinct form counts once per page.
+    const std::vector<ZoneForms>& forms = zones.back().forms();
+    for (size_t k = 0; k < forms.size(); ++k) {
+      const ZoneForms& f = forms[k];
       if (!f.eligible) continue;
-      if (!f.key.empty() && keys.insert(f.key).second) ++keyPages[f.key];
-      if (!f.plain.empty() && plains.insert(f.plain).second) ++plainPages[f.plain];
+      if (!f.key.empty() && !amongFirst(forms, k, f.key, [](const ZoneForms& z) -> const std::u16string& { return z.key; })) {
+        keyPages.add(f.key, f.keyHash);
+      }
+      if (!f.plain.empty() &&
+          !amongFirst(forms, k, f.plain, [](const ZoneForms& z) -> const std::u16string& { return z.plain; })) {
+        plainPages.add(f.plain, f.plainHash);
+      }
     }
   }
-  auto countOf = [](const std::unordered_map<std::u16string_view, int>& m, std::u16string_view k) {
-    auto it = m.find(k);
-    return it == m.end() ? 0 : it->second;
-  };
-  auto repeated = [&](const ZoneForms& f) { return f.eligible && countOf(keyPages, f.key) >= threshold; };
+  auto repeated = [&](const ZoneForms& f) { return f.eligible && keyPages.pagesOf(f.key, f.keyHash) >= threshold; };
 
-  std::unordered_set<std::u16string_view> seenKeys;
-  std::unordered_set<std::u16string_view> seenPlains;
+  FormSet seenKeys(pageCount);
+  FormSet seenPlains(pageCount);
   for (size_t p = 0; p < pageCount; ++p) {
     PageLines& lines = pages[p];
     const PageZone& zone = zones[p];
@@ -106,7 +156,7 @@ void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, 
     auto separates = [&](size_t i) {
       if (pageNumberLine().test(lines[i])) return true;
       if (endsWithAny(trimView(lines[i]), u".;:!?»)")) return true;
-      return repeated(zone.at(i)) && countOf(plainPages, zone.at(i).plain) >= threshold;
+      return repeated(zone.at(i)) && plainPages.pagesOf(zone.at(i).plain, zone.at(i).plainHash) >= threshold;
     };
 
     std::vector<bool> marked(lines.size(), false);
@@ -120,12 +170,13 @@ void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, 
         while (above > 0 && isBlank(lines[above - 1])) --above;
         if (above > 0 && !separates(above - 1)) continue;  // continues the body text
       }
-      if (!seenPlains.contains(f.plain) && seenKeys.contains(f.key) && !pageMarker().test(lines[i])) {
-        seenPlains.insert(f.plain);
+      if (!seenPlains.contains(f.plain, f.plainHash) && seenKeys.contains(f.key, f.keyHash) &&
+          !pageMarker().test(lines[i])) {
+        seenPlains.insert(f.plain, f.plainHash);
         continue;
       }
-      seenPlains.insert(f.plain);
-      if (seenKeys.insert(f.key).second) continue;  // the first occurrence in the document stays
+      seenPlains.insert(f.plain, f.plainHash);
+      if (seenKeys.insert(f.key, f.keyHash)) continue;  // the first occurrence in the document stays
       marked[i] = true;
       anyMarked = true;
     }
