@@ -17,7 +17,10 @@
 
 namespace tarvela::detect {
 
+class SharedFindings;
+
 // Spans sorted by start, without overlaps; spans of disabled categories removed.
-SpanList baselineEngine(std::u16string_view text, const RecognitionOptions& options);
+// `shared`, when given, holds findings the main engine makes alike.
+SpanList baselineEngine(std::u16string_view text, const RecognitionOptions& options, SharedFindings* shared = nullptr);
 
 }  // namespace tarvela::detect

@@ -9,13 +9,12 @@
 #include "detect/contacts/phone_rules.h"
 #include "detect/contacts/tolerant_email.h"
 #include "detect/contacts/tolerant_phone.h"
-#include "detect/dates/birth_date.h"
 #include "detect/engines/collapsed_whitespace.h"
+#include "detect/engines/shared_findings.h"
 #include "detect/identifiers/iban.h"
 #include "detect/identifiers/labels.h"
 #include "detect/identifiers/tax_code.h"
 #include "detect/identifiers/tolerant_identifiers.h"
-#include "detect/identifiers/vat_number.h"
 #include "detect/label_tests.h"
 #include "detect/merge.h"
 #include "detect/overlap_tester.h"
@@ -69,7 +68,10 @@ std::u16string replaceSpecialSpaces(std::u16string_view text) {
   return out;
 }
 
-SpanList mainEngine(std::u16string_view original, const RecognitionOptions& options, DetectionInfo* info) {
+SpanList mainEngine(std::u16string_view original, const RecognitionOptions& options, DetectionInfo* info,
+                    SharedFindings* shared) {
+  SharedFindings own(original);
+  if (!shared) shared = &own;
   // Most texts hold no special space: then the text is read as it is, without a copy.
   std::u16string normalized;
   std::u16string_view text = original;
@@ -83,7 +85,7 @@ SpanList mainEngine(std::u16string_view original, const RecognitionOptions& opti
 
   // First pass: identifiers and contacts written in one piece.
   detectLabelledTaxCodes(text, rules);
-  if (digits) detectVatNumbers(text, rules);
+  if (digits) shared->vatNumbers(text, rules);
   if (digits) detectIbans(text, rules);
   detectEmails(text, rules);
   if (digits) collapsedWhitespacePass(text, rules);
@@ -99,7 +101,7 @@ SpanList mainEngine(std::u16string_view original, const RecognitionOptions& opti
   if (digits) {
     detectCaseNumbers(text, rules);
     detectNumberPlates(text, rules);
-    detectBirthDates(text, rules);
+    shared->birthDates(text, rules);
   }
   rules.insert(rules.end(), options.nerSpans.begin(), options.nerSpans.end());
   if (!options.dictionary.empty()) scanDictionary(text, options.dictionary, rules);

@@ -16,9 +16,13 @@
 
 namespace tarvela::detect {
 
+class SharedFindings;
+
 // Spans sorted by start, without overlaps, values sliced from `text`.
-// `info`, when given, receives whether the text can hold person names.
-SpanList mainEngine(std::u16string_view text, const RecognitionOptions& options, DetectionInfo* info = nullptr);
+// `info`, when given, receives whether the text can hold person names;
+// `shared`, when given, holds findings the baseline engine makes alike.
+SpanList mainEngine(std::u16string_view text, const RecognitionOptions& options, DetectionInfo* info = nullptr,
+                    SharedFindings* shared = nullptr);
 
 // The text with U+00A0, U+1680, U+2000–U+200A, U+202F, U+205F and U+3000
 // replaced by a space (same length).

@@ -2,6 +2,7 @@
 
 #include "detect/engines/baseline_engine.h"
 #include "detect/engines/main_engine.h"
+#include "detect/engines/shared_findings.h"
 #include "detect/identifiers/wallet.h"
 #include "detect/merge.h"
 #include "detect/overlap_tester.h"
@@ -64,8 +65,9 @@ SpanList combinedDetection(std::u16string_view text, const RecognitionOptions& o
 
   // 4–6. The main engine's spans, with the baseline engine's in the gaps.
   DetectionInfo info;
-  SpanList main = filtered(mainEngine(text, options, &info));
-  SpanList baseline = filtered(baselineEngine(text, options));
+  SharedFindings shared(text);
+  SpanList main = filtered(mainEngine(text, options, &info, &shared));
+  SpanList baseline = filtered(baselineEngine(text, options, &shared));
   SpanList result = gapFill(text, std::move(main), baseline);
 
   // 7. Wallet addresses replace the rule spans they overlap.
