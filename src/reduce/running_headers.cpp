@@ -12,44 +12,56 @@ namespace {
 constexpr size_t kMaxZoneLine = 120;
 constexpr size_t kMinPageLines = 5;
 
-// The comparison forms of a zone line short enough to be a header or footer.
-struct ZoneForms {
+// The two forms a zone line is compared by.
+enum class Form { key, plain };
+
+std::u16string formOf(std::u16string_view line, Form form) {
+  return form == Form::key ? keyForm(line) : plainForm(line);
+}
+
+// A zone line short enough to be a header or footer, with the hashes and
+// lengths of its forms. The forms themselves are built only to confirm that
+// two lines with equal hashes share them: a long document has tens of
+// thousands of zone lines, nearly all of them body text seen once.
+struct ZoneLine {
   bool eligible = false;
-  std::u16string key;
-  std::u16string plain;
-  uint64_t keyHash = 0;
-  uint64_t plainHash = 0;
+  std::u16string_view line;
+  PlainKey key;
+  PlainKey plain;
+
+  const PlainKey& hashOf(Form form) const { return form == Form::key ? key : plain; }
 };
 
-// The zone of a page: its first min(6, n/2) and last min(3, n/3) lines, with
-// their forms (only zone lines have any, so a long document keeps a few per
-// page).
+bool sameForm(std::u16string_view a, std::u16string_view b, Form form) {
+  return a == b || formOf(a, form) == formOf(b, form);
+}
+
+// The zone of a page: its first min(6, n/2) and last min(3, n/3) lines.
 class PageZone {
  public:
   explicit PageZone(const PageLines& lines)
       : count_(lines.size()), top_(std::min<size_t>(6, count_ / 2)), bottom_(std::min<size_t>(3, count_ / 3)) {
     if (count_ < kMinPageLines) return;
-    forms_.resize(top_ + bottom_);
+    zone_.resize(top_ + bottom_);
     for (size_t i = 0; i < count_; ++i) {
       if (!inZone(i)) {
         i = count_ - bottom_ - 1;
         continue;
       }
       if (trimView(lines[i]).size() > kMaxZoneLine) continue;
-      ZoneForms& f = forms_[slot(i)];
-      f.eligible = true;
-      f.key = keyForm(lines[i]);
-      f.plain = plainForm(lines[i]);
-      f.keyHash = hashUnits(f.key);
-      f.plainHash = hashUnits(f.plain);
+      ZoneLine& z = zone_[slot(i)];
+      z.eligible = true;
+      z.line = lines[i];
+      z.key = keyFormKey(lines[i]);
+      z.plain = plainKey(lines[i]);
     }
   }
-  // The forms of line i; not eligible outside the zone or on short pages.
-  const ZoneForms& at(size_t i) const {
-    static const ZoneForms none;
-    return forms_.empty() || !inZone(i) ? none : forms_[slot(i)];
+  // Line i; not eligible outside the zone or on short pages.
+  const ZoneLine& at(size_t i) const {
+    static const ZoneLine none;
+    return zone_.empty() || !inZone(i) ? none : zone_[slot(i)];
   }
-  const std::vector<ZoneForms>& forms() const { return forms_; }
+  const std::vector<ZoneLine>& lines() const { return zone_; }
 
  private:
   bool inZone(size_t i) const { return i < top_ || i >= count_ - bottom_; }
@@ -58,56 +70,54 @@ class PageZone {
   size_t count_;
   size_t top_;
   size_t bottom_;
-  std::vector<ZoneForms> forms_;
+  std::vector<ZoneLine> zone_;
 };
 
 bool isBlank(std::u16string_view line) { return trimView(line).empty(); }
 
-// Forms with the number of pages each was counted on.
-class PageCounts {
+// Lines counted by one of their forms: each entry stands for every line with
+// the same form. Also serves as a set (a count of at least 1).
+class FormCounts {
  public:
-  explicit PageCounts(size_t expected) : table_(expected) {}
-  void add(std::u16string_view form, uint64_t hash) {
-    if (Entry* e = table_.find(hash, [form](const Entry& e) { return e.form == form; })) {
-      ++e->pages;
-    } else {
-      table_.insert(hash, {form, 1});
+  FormCounts(Form form, size_t expected) : form_(form), table_(expected) {}
+
+  int countOf(const ZoneLine& z) {
+    const Entry* e = find(z);
+    return e ? e->count : 0;
+  }
+  // Adds 1 to the count of the line's form; true when the form was new.
+  bool add(const ZoneLine& z) {
+    if (Entry* e = find(z)) {
+      ++e->count;
+      return false;
     }
-  }
-  int pagesOf(std::u16string_view form, uint64_t hash) {
-    const Entry* e = table_.find(hash, [form](const Entry& s) { return s.form == form; });
-    return e ? e->pages : 0;
-  }
-
- private:
-  struct Entry {
-    std::u16string_view form;
-    int pages = 0;
-  };
-  HashedTable<Entry> table_;
-};
-
-// A set of forms.
-class FormSet {
- public:
-  explicit FormSet(size_t expected) : table_(expected) {}
-  bool contains(std::u16string_view form, uint64_t hash) { return table_.find(hash, [form](std::u16string_view s) { return s == form; }) != nullptr; }
-  // True when the form was not yet in the set.
-  bool insert(std::u16string_view form, uint64_t hash) {
-    if (contains(form, hash)) return false;
-    table_.insert(hash, form);
+    table_.insert(z.hashOf(form_).hash, {z.line, 1});
     return true;
   }
 
  private:
-  HashedTable<std::u16string_view> table_;
+  struct Entry {
+    std::u16string_view line;
+    int count = 0;
+  };
+  Entry* find(const ZoneLine& z) {
+    const PlainKey& key = z.hashOf(form_);
+    return table_.find(key.hash, [&](const Entry& e) { return sameForm(e.line, z.line, form_); });
+  }
+
+  Form form_;
+  HashedTable<Entry> table_;
 };
 
-// True when `form` is among the first `count` forms of `forms` picked by `get`.
-template <class Get>
-bool amongFirst(const std::vector<ZoneForms>& forms, size_t count, std::u16string_view form, Get get) {
-  for (size_t k = 0; k < count; ++k) {
-    if (forms[k].eligible && get(forms[k]) == form) return true;
+// True when a zone line before `k` has the same form as line `k`.
+bool formSeenEarlier(const std::vector<ZoneLine>& zone, size_t k, Form form) {
+  const PlainKey& key = zone[k].hashOf(form);
+  for (size_t j = 0; j < k; ++j) {
+    const PlainKey& other = zone[j].hashOf(form);
+    if (zone[j].eligible && other.hash == key.hash && other.length == key.length &&
+        sameForm(zone[j].line, zone[k].line, form)) {
+      return true;
+    }
   }
   return false;
 }
@@ -119,32 +129,26 @@ void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, 
   if (pageCount < 3) return;
   const int threshold = std::max<int>(3, static_cast<int>((pageCount + 1) / 2));
 
-  // The maps and sets below hold views of the forms kept by `zones`, which
-  // never moves them (its room is reserved up front).
+  // The tables below hold views of the page lines, which stay in place.
   std::vector<PageZone> zones;
   zones.reserve(pageCount);
-  PageCounts keyPages(pageCount * 4);
-  PageCounts plainPages(pageCount * 4);
+  FormCounts keyPages(Form::key, pageCount * 4);
+  FormCounts plainPages(Form::plain, pageCount * 4);
   for (const PageLines& lines : pages) {
     zones.emplace_back(lines);
-    // Each distinct form counts once per page.
-    const std::vector<ZoneForms>& forms = zones.back().forms();
-    for (size_t k = 0; k < forms.size(); ++k) {
-      const ZoneForms& f = forms[k];
-      if (!f.eligible) continue;
-      if (!f.key.empty() && !amongFirst(forms, k, f.key, [](const ZoneForms& z) -> const std::u16string& { return z.key; })) {
-        keyPages.add(f.key, f.keyHash);
-      }
-      if (!f.plain.empty() &&
-          !amongFirst(forms, k, f.plain, [](const ZoneForms& z) -> const std::u16string& { return z.plain; })) {
-        plainPages.add(f.plain, f.plainHash);
-      }
+    // Each distinct non-empty form counts once per page.
+    const std::vector<ZoneLine>& zone = zones.back().lines();
+    for (size_t k = 0; k < zone.size(); ++k) {
+      const ZoneLine& z = zone[k];
+      if (!z.eligible || z.plain.length == 0) continue;
+      if (!formSeenEarlier(zone, k, Form::key)) keyPages.add(z);
+      if (!formSeenEarlier(zone, k, Form::plain)) plainPages.add(z);
     }
   }
-  auto repeated = [&](const ZoneForms& f) { return f.eligible && keyPages.pagesOf(f.key, f.keyHash) >= threshold; };
+  auto repeated = [&](const ZoneLine& z) { return z.eligible && keyPages.countOf(z) >= threshold; };
 
-  FormSet seenKeys(pageCount);
-  FormSet seenPlains(pageCount);
+  FormCounts seenKeys(Form::key, pageCount);
+  FormCounts seenPlains(Form::plain, pageCount);
   for (size_t p = 0; p < pageCount; ++p) {
     PageLines& lines = pages[p];
     const PageZone& zone = zones[p];
@@ -156,27 +160,26 @@ void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, 
     auto separates = [&](size_t i) {
       if (pageNumberLine().test(lines[i])) return true;
       if (endsWithAny(trimView(lines[i]), u".;:!?»)")) return true;
-      return repeated(zone.at(i)) && plainPages.pagesOf(zone.at(i).plain, zone.at(i).plainHash) >= threshold;
+      return repeated(zone.at(i)) && plainPages.countOf(zone.at(i)) >= threshold;
     };
 
     std::vector<bool> marked(lines.size(), false);
     bool anyMarked = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-      const ZoneForms& f = zone.at(i);
-      if (!repeated(f)) continue;
+      const ZoneLine& z = zone.at(i);
+      if (!repeated(z)) continue;
       if (amountWords().test(lines[i])) continue;
       if (!pageNumberLine().test(lines[i])) {
         size_t above = i;
         while (above > 0 && isBlank(lines[above - 1])) --above;
         if (above > 0 && !separates(above - 1)) continue;  // continues the body text
       }
-      if (!seenPlains.contains(f.plain, f.plainHash) && seenKeys.contains(f.key, f.keyHash) &&
-          !pageMarker().test(lines[i])) {
-        seenPlains.insert(f.plain, f.plainHash);
+      if (seenPlains.countOf(z) == 0 && seenKeys.countOf(z) > 0 && !pageMarker().test(lines[i])) {
+        seenPlains.add(z);
         continue;
       }
-      seenPlains.insert(f.plain, f.plainHash);
-      if (seenKeys.insert(f.key, f.keyHash)) continue;  // the first occurrence in the document stays
+      seenPlains.add(z);
+      if (seenKeys.add(z)) continue;  // the first occurrence in the document stays
       marked[i] = true;
       anyMarked = true;
     }

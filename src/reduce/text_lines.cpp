@@ -138,13 +138,21 @@ std::u16string plainForm(std::u16string_view line) { return collapsedLower(line,
 
 std::u16string keyForm(std::u16string_view line) { return collapsedLower(line, true); }
 
-PlainKey plainKey(std::u16string_view line) {
+namespace {
+
+PlainKey formKey(std::u16string_view line, bool digitsToHash) {
   FormHash hash;
-  if (emitSimpleForm(line, false, [&](char16_t c) { hash.add(c); })) return hash.key();
+  if (emitSimpleForm(line, digitsToHash, [&](char16_t c) { hash.add(c); })) return hash.key();
   FormHash full;
-  for (char16_t c : plainForm(line)) full.add(c);
+  for (char16_t c : collapsedLower(line, digitsToHash)) full.add(c);
   return full.key();
 }
+
+}  // namespace
+
+PlainKey plainKey(std::u16string_view line) { return formKey(line, false); }
+
+PlainKey keyFormKey(std::u16string_view line) { return formKey(line, true); }
 
 bool startsWithSmallLetter(std::u16string_view text) noexcept {
   if (text.empty()) return false;

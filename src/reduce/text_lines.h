@@ -36,6 +36,8 @@ struct PlainKey {
   size_t length = 0;
 };
 PlainKey plainKey(std::u16string_view line);
+// The same for the key form.
+PlainKey keyFormKey(std::u16string_view line);
 
 // True when the first character is a lower-case letter a–z or à–ÿ
 // (U+00E0 to U+00FF).
