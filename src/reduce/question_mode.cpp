@@ -34,9 +34,12 @@ uint64_t packedTerm(std::u16string_view term) noexcept {
   return key << 8 | term.size();
 }
 
-// The stop words (lower case, without accents), packed and sorted.
-const std::vector<uint64_t>& stopWordKeys() {
-  static const std::vector<uint64_t> keys = [] {
+// The stop words (lower case, without accents), packed, in an open-addressed
+// table of packed terms (0 marks an empty slot): one look-up per term of the
+// text costs a multiplication and a probe or two.
+class StopWords {
+ public:
+  StopWords() {
     const std::u16string_view words[] = {
         // Italian
         u"a", u"ad", u"al", u"alla", u"alle", u"anche", u"che", u"chi", u"ci", u"col", u"con", u"da", u"dal",
@@ -49,18 +52,36 @@ const std::vector<uint64_t>& stopWordKeys() {
         u"the", u"an", u"and", u"or", u"of", u"to", u"on", u"for", u"with", u"by", u"from", u"is", u"are", u"was",
         u"were", u"be", u"been", u"it", u"this", u"that", u"these", u"those", u"as", u"at", u"if", u"not", u"what",
         u"which", u"who", u"how", u"when", u"where", u"does", u"do", u"can", u"could", u"should", u"would"};
-    std::vector<uint64_t> packed;
-    for (std::u16string_view w : words) packed.push_back(packedTerm(w));
-    std::sort(packed.begin(), packed.end());
-    return packed;
-  }();
-  return keys;
+    for (std::u16string_view w : words) {
+      const uint64_t key = packedTerm(w);
+      size_t i = slotOf(key);
+      while (slots_[i] != 0 && slots_[i] != key) i = (i + 1) % kSlots;
+      slots_[i] = key;
+    }
+  }
+  // REQUIRES: key != 0 (a packed term).
+  bool contains(uint64_t key) const noexcept {
+    for (size_t i = slotOf(key);; i = (i + 1) % kSlots) {
+      if (slots_[i] == key) return true;
+      if (slots_[i] == 0) return false;
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 512;
+  static size_t slotOf(uint64_t key) noexcept { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55); }
+  uint64_t slots_[kSlots] = {};
+};
+
+const StopWords& stopWords() {
+  static const StopWords words;
+  return words;
 }
 
 bool isStopWord(std::u16string_view term) noexcept {
   if (term.size() > 7) return false;
   const uint64_t key = packedTerm(term);
-  return key != 0 && std::binary_search(stopWordKeys().begin(), stopWordKeys().end(), key);
+  return key != 0 && stopWords().contains(key);
 }
 
 // The text lower-cased and decomposed, with every combining mark removed.
@@ -72,6 +93,43 @@ std::u16string foldForTerms(std::u16string_view text) {
     CodePoint cp = codePointAt(decomposed, i);
     if (!unicode::isMark(cp.value)) out.append(decomposed, i, cp.units);
     i += cp.units;
+  }
+  return out;
+}
+
+// The folded form of each unit of Latin-1 (U+0000 to U+00FF) and of general
+// punctuation (U+2000 to U+206F), taken from foldForTerms itself. In these
+// ranges lower-casing needs no context and decomposition works unit by unit
+// (the marks it may reorder are all removed), so a word made only of such
+// units folds to the concatenation of its units' folded forms.
+class LatinFolds {
+ public:
+  LatinFolds() {
+    for (char16_t c = 0; c < 0x100; ++c) latin_[c] = foldForTerms(std::u16string_view(&c, 1));
+    for (char16_t c = 0x2000; c < 0x2070; ++c) punctuation_[c - 0x2000] = foldForTerms(std::u16string_view(&c, 1));
+  }
+  static bool covers(char16_t c) noexcept { return c < 0x100 || (c >= 0x2000 && c < 0x2070); }
+  // REQUIRES: covers(c).
+  const std::u16string& of(char16_t c) const noexcept { return c < 0x100 ? latin_[c] : punctuation_[c - 0x2000]; }
+
+ private:
+  std::u16string latin_[0x100];
+  std::u16string punctuation_[0x70];
+};
+
+const LatinFolds& latinFolds() {
+  static const LatinFolds folds;
+  return folds;
+}
+
+// The folded form of a word: by units when LatinFolds covers them all.
+std::u16string foldWord(std::u16string_view word) {
+  const LatinFolds& folds = latinFolds();
+  std::u16string out;
+  out.reserve(word.size());
+  for (char16_t c : word) {
+    if (!LatinFolds::covers(c)) return foldForTerms(word);
+    out += folds.of(c);
   }
   return out;
 }
@@ -97,9 +155,17 @@ void forEachFoldedTerm(std::u16string_view folded, Visit& visit) {
   }
 }
 
-bool isAsciiAlnum(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 bool isSpace(char16_t c) { return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : reduce::isSpaceUnit(c); }
-char16_t asciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + ('a' - 'A')) : c; }
+
+// ASCII units lowered when they are letters or digits, 0 for any other.
+struct AsciiTermUnits {
+  char16_t lower[128] = {};
+  AsciiTermUnits() {
+    for (char16_t c = '0'; c <= '9'; ++c) lower[c] = c;
+    for (char16_t c = 'a'; c <= 'z'; ++c) lower[c] = lower[c - ('a' - 'A')] = c;
+  }
+};
+const AsciiTermUnits kAsciiTerms;
 
 // Calls `visit` with every term of a text. The text is taken word by word
 // (at white space, which neither case mapping nor decomposition looks
@@ -107,7 +173,8 @@ char16_t asciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char
 // through ICU.
 template <typename Visit>
 void forEachTerm(std::u16string_view text, Visit visit) {
-  std::u16string term;
+  char16_t term[64];
+  std::u16string longTerm;
   for (size_t i = 0; i < text.size();) {
     while (i < text.size() && isSpace(text[i])) ++i;
     size_t start = i;
@@ -118,21 +185,34 @@ void forEachTerm(std::u16string_view text, Visit visit) {
     }
     if (start == i) break;
     if (!ascii) {
-      forEachFoldedTerm(foldForTerms(text.substr(start, i - start)), visit);
+      forEachFoldedTerm(foldWord(text.substr(start, i - start)), visit);
       continue;
     }
-    // Runs of ASCII letters and digits, lowered as they are copied.
+    // Runs of ASCII letters and digits, lowered as they are read; a term of
+    // at most 7 units is packed on the way for the stop-word look-up.
     for (size_t k = start; k < i;) {
-      if (!isAsciiAlnum(asciiLower(text[k]))) {
+      if (kAsciiTerms.lower[text[k]] == 0) {
         ++k;
         continue;
       }
       const size_t b = k;
-      while (k < i && isAsciiAlnum(asciiLower(text[k]))) ++k;
-      if (k - b < 2) continue;
-      term.resize(k - b);
-      for (size_t j = b; j < k; ++j) term[j - b] = asciiLower(text[j]);
-      if (!isStopWord(term)) visit(std::u16string_view(term));
+      uint64_t packed = 0;
+      for (; k < i; ++k) {
+        const char16_t c = kAsciiTerms.lower[text[k]];
+        if (c == 0) break;
+        if (k - b < std::size(term)) term[k - b] = c;
+        packed = packed << 8 | c;
+      }
+      const size_t length = k - b;
+      if (length < 2) continue;
+      if (length <= 7 && stopWords().contains(packed << 8 | length)) continue;
+      if (length <= std::size(term)) {
+        visit(std::u16string_view(term, length));
+        continue;
+      }
+      longTerm.resize(length);
+      for (size_t j = b; j < k; ++j) longTerm[j - b] = kAsciiTerms.lower[text[j]];
+      visit(std::u16string_view(longTerm));
     }
   }
 }
