@@ -167,7 +167,10 @@ struct Regex::Impl {
     std::call_once(anchoredOnce, [this] {
       int err = 0;
       PCRE2_SIZE errOffset = 0;
-      anchored = compileCode(translated, options | PCRE2_ANCHORED, err, errOffset);
+      // Without start-up optimisations: for an anchored match they only cost
+      // time, and the search for a code unit the pattern requires would scan
+      // the whole rest of the subject on every call.
+      anchored = compileCode(translated, options | PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE, err, errOffset);
     });
     return anchored;
   }

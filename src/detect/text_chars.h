@@ -20,6 +20,8 @@ constexpr bool isAsciiLetter(char16_t c) noexcept { return (c >= 'A' && c <= 'Z'
 constexpr bool isAsciiUpper(char16_t c) noexcept { return c >= 'A' && c <= 'Z'; }
 constexpr bool isAsciiLower(char16_t c) noexcept { return c >= 'a' && c <= 'z'; }
 constexpr bool isAsciiAlnum(char16_t c) noexcept { return isAsciiDigit(c) || isAsciiLetter(c); }
+// The regex class \w (ASCII letters, digits, "_").
+constexpr bool isWordChar(char16_t c) noexcept { return isAsciiAlnum(c) || c == '_'; }
 constexpr bool isDigitLike(char16_t c) noexcept { return isAsciiDigit(c) || c == 'O' || c == 'I' || c == 'l'; }
 constexpr bool isReadingSeparator(char16_t c) noexcept {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '.' || c == '-';

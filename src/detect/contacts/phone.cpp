@@ -2,11 +2,38 @@
 
 #include "core/regex.h"
 #include "core/unicode.h"
+#include "detect/candidate_search.h"
 #include "detect/contacts/phone_rules.h"
 #include "detect/text_chars.h"
 
 namespace tarvela::detect {
 namespace {
+
+// Where an Italian number can begin: "(", "+", "0" or "3", or a digit right
+// after "(0)" and at most one white-space character (`anySpace`) or space or
+// tab; never after a word character or "+".
+size_t nextItalianStart(std::u16string_view text, size_t pos, bool anySpace) {
+  for (size_t c = pos; c < text.size(); ++c) {
+    char16_t x = text[c];
+    if (x != '(' && x != '+' && !isAsciiDigit(x)) continue;
+    if (c > 0 && (isWordChar(text[c - 1]) || text[c - 1] == '+')) continue;
+    if (x == '(' || x == '+' || x == '0' || x == '3') return c;
+    size_t p = c;  // a digit 1-9: only after "(0)"
+    if (p > 0 && (anySpace ? maybeSpace(text[p - 1]) : (text[p - 1] == ' ' || text[p - 1] == '\t'))) --p;
+    if (p >= 3 && text.substr(p - 3, 3) == u"(0)") return c;
+  }
+  return kNoCandidate;
+}
+
+// Where an international number can begin: "+" or "00", not after a word character or "+".
+size_t nextInternationalStart(std::u16string_view text, size_t pos) {
+  for (size_t c = pos; c < text.size(); ++c) {
+    char16_t x = text[c];
+    if (x != '+' && !(x == '0' && c + 1 < text.size() && text[c + 1] == '0')) continue;
+    if (c == 0 || (!isWordChar(text[c - 1]) && text[c - 1] != '+')) return c;
+  }
+  return kNoCandidate;
+}
 
 bool isSeparator(char16_t c) { return isSpaceChar(c) || c == '.' || c == '/' || c == '-'; }
 
@@ -75,7 +102,8 @@ bool isBareMobile(std::u16string_view r) {
 }
 
 void international(std::u16string_view text, const Regex& re, SpanList& out) {
-  re.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextInternationalStart(text, pos); };
+  forEachCandidateMatch(text, re, next, [&](const Regex::Match& m) {
     std::u16string_view r = text.substr(m.start, m.end - m.start);
     size_t digits = digitCount(r);
     bool separated = false;
@@ -97,7 +125,8 @@ void detectItalianPhones(std::u16string_view text, SpanList& out) {
       "(?:n\\.?[ \\t]{0,8})?$",
       Regex::kIgnoreCase);
   static const Regex amountAfter("(?:,\\d{2}\\b|[ \\t]{0,8}(?:euro|EUR)\\b)", Regex::kIgnoreCase);
-  re.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextItalianStart(text, pos, false); };
+  forEachCandidateMatch(text, re, next, [&](const Regex::Match& m) {
     Candidate c = shape(text.substr(m.start, m.end - m.start));
     size_t national = digitCount(c.rest);
     bool keyword = phoneKeywordBefore(text, m.start);
@@ -127,7 +156,8 @@ void detectBaselineItalianPhones(std::u16string_view text, SpanList& out) {
       "(?<![\\w+])(?:(?:\\(\\+39\\)|(?:\\+|00)39)[\\s.-]?(?:\\(0\\)\\s?)?)?"
       "(?:\\(0\\d{1,3}\\)|0\\d{1,3}|3\\d{2}|(?<=\\(0\\)|\\(0\\)\\s)[1-9]\\d{1,3})"
       "(?:(?:\\s?[./-]\\s?|\\s)?\\d{2,8}){1,4}(?![\\w/])");
-  re.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextItalianStart(text, pos, true); };
+  forEachCandidateMatch(text, re, next, [&](const Regex::Match& m) {
     Candidate c = shape(text.substr(m.start, m.end - m.start));
     size_t national = digitCount(c.rest);
     bool keyword = phoneKeywordBefore(text, m.start);

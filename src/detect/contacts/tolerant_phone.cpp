@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/regex.h"
+#include "detect/candidate_search.h"
 #include "detect/contacts/phone_rules.h"
 #include "detect/text_chars.h"
 
@@ -14,6 +15,20 @@ bool inReadingSet(char16_t c) {
          c == '-' || c == u'\u2013' || c == u'\u2011';
 }
 
+// Where a tolerant reading can begin: "+" or a digit-like character, not after
+// a word character or "+", followed by seven characters of the reading set.
+size_t nextReadingStart(std::u16string_view text, size_t pos) {
+  for (size_t c = pos; c + 7 < text.size(); ++c) {
+    char16_t x = text[c];
+    if (x != '+' && !isDigitLike(x)) continue;
+    if (c > 0 && (isWordChar(text[c - 1]) || text[c - 1] == '+')) continue;
+    size_t k = 1;
+    while (k <= 7 && inReadingSet(text[c + k])) ++k;
+    if (k > 7) return c;
+  }
+  return kNoCandidate;
+}
+
 }  // namespace
 
 void readTolerantPhones(std::u16string_view text, SpanList& out) {
@@ -23,7 +38,8 @@ void readTolerantPhones(std::u16string_view text, SpanList& out) {
                                Regex::kIgnoreCase);
   static const Regex dateStart("^\\d{1,2}[.\\-]\\d{1,2}[.\\-]\\d{2,4}\\b|^\\d{1,2}[.\\-]\\d{4}(?:[ \\t\\r\\n]|$)");
   static const Regex amountAfter("^(?:,\\d{2}|[ \\t]*(?:EUR|euro)\\b)", Regex::kIgnoreCase);
-  start.forEach(text, [&](const Regex::Match& m) {
+  auto next = [&](size_t pos) { return nextReadingStart(text, pos); };
+  forEachCandidateMatch(text, start, next, [&](const Regex::Match& m) {
     size_t s = m.start;
     size_t i = s;
     if (text[i] == '+') ++i;
