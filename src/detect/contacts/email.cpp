@@ -5,6 +5,7 @@
 #include "core/regex.h"
 #include "core/unicode.h"
 #include "detect/candidate_search.h"
+#include "detect/char_scan.h"
 #include "detect/text_chars.h"
 
 namespace tarvela::detect {
@@ -27,8 +28,8 @@ bool isLocalChar(char16_t c) {
 size_t nextAddressStart(std::u16string_view text, size_t pos, size_t lead) {
   size_t p = pos;
   while (true) {
-    size_t k = text.find(u'@', p);
-    if (k == std::u16string_view::npos) return kNoCandidate;
+    size_t k = findCodeUnit(text, p, u'@');
+    if (k >= text.size()) return kNoCandidate;
     p = std::max(p, k > lead ? k - lead : 0);
     for (; p < k; ++p) {
       if (isLocalChar(text[p]) && (p == 0 || !isLocalChar(text[p - 1]))) return p;

@@ -1,0 +1,15 @@
+// Fast forward scan for one rare character (such as the "@" of e-mail
+// addresses) in a long text, eight code units at a time where SSE2 exists.
+//
+// Thread-safety: pure function.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace tarvela::detect {
+
+// The first position >= pos holding `c`; text.size() when there is none.
+size_t findCodeUnit(std::u16string_view text, size_t pos, char16_t c) noexcept;
+
+}  // namespace tarvela::detect
