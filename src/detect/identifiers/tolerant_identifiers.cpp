@@ -74,13 +74,24 @@ size_t nextSkeletonStart(std::u16string_view text, size_t pos) {
   return kNoCandidate;
 }
 
+// True when two digit-like characters follow `i`, each after at most eight separators.
+bool twoDigitLikeFrom(std::u16string_view text, size_t i) {
+  for (int k = 0; k < 2; ++k) {
+    size_t run = 0;
+    while (i < text.size() && isReadingSeparator(text[i]) && run <= 8) ++i, ++run;
+    if (run > 8 || i >= text.size() || !isDigitLike(text[i])) return false;
+    ++i;
+  }
+  return true;
+}
+
 // Where a tolerant IBAN can begin: two letters not preceded by a letter or
-// digit, then a separator or a digit-like character.
+// digit, then two digit-like characters, each after at most eight separators.
 size_t nextCountryStart(std::u16string_view text, size_t pos) {
   for (size_t c = pos; c + 2 < text.size(); ++c) {
     char16_t after = text[c + 2];
     if ((isReadingSeparator(after) || isDigitLike(after)) && isAsciiLetter(text[c + 1]) && isAsciiLetter(text[c]) &&
-        (c == 0 || !isAsciiAlnum(text[c - 1]))) {
+        (c == 0 || !isAsciiAlnum(text[c - 1])) && twoDigitLikeFrom(text, c + 2)) {
       return c;
     }
   }
