@@ -51,14 +51,10 @@ struct Candidate {
 
 // Steps shared by both engines: strip trailing groups beyond eleven national digits.
 Candidate shape(std::u16string_view match) {
-  static const Regex prefix("^\\(?(\\+|00)39\\)?");
   Candidate c;
   c.r = match;
-  size_t prefixLength = 0;
-  if (auto m = prefix.matchAt(match, 0)) {
-    c.prefixed = true;
-    prefixLength = m->end;
-  }
+  size_t prefixLength = italianPrefixLength(match);
+  c.prefixed = prefixLength > 0;
   while (digitCount(c.r.substr(prefixLength)) > 11) {
     size_t i = c.r.size();
     while (i > 0 && isAsciiDigit(c.r[i - 1])) --i;
@@ -70,20 +66,41 @@ Candidate shape(std::u16string_view match) {
   return c;
 }
 
+// Length of the run of ASCII digits at `i`.
+size_t digitRun(std::u16string_view s, size_t i) {
+  size_t e = i;
+  while (e < s.size() && isAsciiDigit(s[e])) ++e;
+  return e - i;
+}
+
+bool isDateSeparator(char16_t c) { return c == '.' || c == '/' || c == '-'; }
+
+// "d/m/yy" … "dd.mm.yyyy" or "m-yyyy" at the start, ending at a word boundary.
 bool beginsLikeDate(std::u16string_view r) {
-  static const Regex re("^\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}\\b|^\\d{1,2}[./-]\\d{4}\\b");
-  return re.matchAt(r, 0).has_value();
+  size_t a = digitRun(r, 0);
+  if (a < 1 || a > 2 || a >= r.size() || !isDateSeparator(r[a])) return false;
+  size_t bStart = a + 1, b = digitRun(r, bStart);
+  auto boundaryAfter = [&](size_t end) { return end == r.size() || !isWordChar(r[end]); };
+  if (b == 4 && boundaryAfter(bStart + 4)) return true;
+  if (b < 1 || b > 2 || bStart + b >= r.size() || !isDateSeparator(r[bStart + b])) return false;
+  size_t cStart = bStart + b + 1, c = digitRun(r, cStart);
+  return c >= 2 && c <= 4 && boundaryAfter(cStart + c);
 }
 
+// A "/" followed by two to four digits that end the text.
 bool endsWithYearLikeSlash(std::u16string_view r) {
-  static const Regex re("/\\d{2,4}$");
-  return re.test(r);
+  size_t n = 0;
+  while (n < r.size() && isAsciiDigit(r[r.size() - 1 - n])) ++n;
+  return n >= 2 && n <= 4 && n < r.size() && r[r.size() - 1 - n] == '/';
 }
 
+// A digit, a ".", "/" or "-" and at most one white-space character right before `start`.
 bool afterDigitAndSeparator(std::u16string_view text, size_t start) {
-  static const Regex re("\\d[./-]\\s?$");
-  size_t from = start > 3 ? start - 3 : 0;
-  return re.test(text.substr(from, start - from));
+  size_t i = start;
+  if (i > 0 && isSpaceChar(text[i - 1]) && i >= 3 && isDateSeparator(text[i - 2]) && isAsciiDigit(text[i - 3])) {
+    return true;
+  }
+  return i >= 2 && isDateSeparator(text[i - 1]) && isAsciiDigit(text[i - 2]);
 }
 
 bool isSeparated(std::u16string_view rest) {

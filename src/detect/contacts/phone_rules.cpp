@@ -9,8 +9,30 @@
 namespace tarvela::detect {
 
 bool hasItalianNumberShape(std::u16string_view digits) {
-  static const Regex re("^(?:0\\d{7,10}|3\\d{9}|80[03]\\d{6})$");
-  return re.matchAt(digits, 0).has_value();
+  for (char16_t c : digits) {
+    if (!isAsciiDigit(c)) return false;
+  }
+  const size_t n = digits.size();
+  if (n == 0) return false;
+  if (digits[0] == '0') return n >= 8 && n <= 11;
+  if (digits[0] == '3') return n == 10;
+  return n == 9 && digits[0] == '8' && digits[1] == '0' && (digits[2] == '0' || digits[2] == '3');
+}
+
+size_t italianPrefixLength(std::u16string_view text) {
+  size_t i = 0;
+  if (i < text.size() && text[i] == '(') ++i;
+  if (i < text.size() && text[i] == '+') {
+    ++i;
+  } else if (text.substr(i, 2) == u"00") {
+    i += 2;
+  } else {
+    return 0;
+  }
+  if (text.substr(i, 2) != u"39") return 0;
+  i += 2;
+  if (i < text.size() && text[i] == ')') ++i;
+  return i;
 }
 
 bool isValidPhone(std::u16string_view text) {
@@ -20,8 +42,7 @@ bool isValidPhone(std::u16string_view text) {
     if (isAsciiDigit(d)) digits += d;
   }
   if (digits.size() < 8 || digits.size() > 15) return false;
-  static const Regex italianPrefix("^\\(?(?:\\+|00)39\\)?");
-  if (italianPrefix.matchAt(text, 0)) {
+  if (italianPrefixLength(text) > 0) {
     std::u16string_view national = digits;
     if (national.substr(0, 4) == u"0039") {
       national.remove_prefix(4);
@@ -54,7 +75,8 @@ bool phoneKeywordBefore(std::u16string_view text, size_t position) {
       "(tel|cell|telefon\\w*|fax|mobile|cellulare|recapito|chiama\\w*|numero|n\\.\\s*tel|whatsapp|sms)\\W{0,15}(al\\s+)?$",
       Regex::kIgnoreCase);
   size_t from = position > 30 ? position - 30 : 0;
-  return keyword.test(text.substr(from, position - from));
+  std::u16string_view window = text.substr(from, position - from);
+  return keyword.test(window);
 }
 
 }  // namespace tarvela::detect

@@ -19,6 +19,9 @@
 namespace tarvela::detect {
 
 bool isValidPhone(std::u16string_view text);
+// Length of an Italian prefix "+39", "0039", "(+39)" or "(0039)" (either
+// parenthesis may be missing) at the start of `text`; 0 when there is none.
+size_t italianPrefixLength(std::u16string_view text);
 bool hasItalianNumberShape(std::u16string_view digits);
 bool phoneLabelTest(std::u16string_view text, size_t position);
 bool phoneKeywordBefore(std::u16string_view text, size_t position);
