@@ -11,22 +11,34 @@
 namespace tarvela::detect {
 namespace {
 
-// Where a label-first pattern can begin: "R" (before ".", white space, "G" or
-// "uolo") or "N." in either case, not preceded by a letter.
+// True when a label can begin at `c` (not preceded by a letter): "R" before
+// "uolo", or before "G" with an optional "." and one white-space character in
+// between; "N." before "R", with one optional white-space character in between.
+bool labelStartsAt(std::u16string_view text, size_t c) {
+  const size_t n = text.size();
+  if (c + 1 >= n || (c > 0 && isAsciiLetter(text[c - 1]))) return false;
+  char16_t x = text[c] | 0x20;
+  if (x != 'r' && x != 'n') return false;
+  size_t i = c + 1;
+  if (x == 'r' && (text[i] | 0x20) == 'u') return true;
+  if (x == 'n' && text[i++] != '.') return false;
+  if (x == 'r' && text[i] == '.') ++i;
+  if (i < n && maybeSpace(text[i])) ++i;
+  return i < n && (text[i] | 0x20) == (x == 'r' ? 'g' : 'r');
+}
+
+// Where a label-first pattern can begin.
 size_t nextLabelStart(std::u16string_view text, size_t pos) {
   for (size_t c = pos; c + 1 < text.size(); ++c) {
     char16_t x = text[c] | 0x20;
-    if (x != 'r' && x != 'n') continue;
-    if (c > 0 && isAsciiLetter(text[c - 1])) continue;
-    char16_t y = text[c + 1];
-    if (x == 'n' ? y == '.' : (y == '.' || (y | 0x20) == 'g' || (y | 0x20) == 'u' || maybeSpace(y))) return c;
+    if ((x == 'r' || x == 'n') && labelStartsAt(text, c)) return c;
   }
   return kNoCandidate;
 }
 
 // Where a number-first pattern can begin: a digit whose run (at most seven
 // digits from it) is followed, across white space, by "/" or "-", a run of two
-// to four digits, white space and the start of a label or of "del".
+// to four digits, white space and a label or "del" with white space.
 size_t nextNumberStart(std::u16string_view text, size_t pos) {
   auto skipSpaces = [&](size_t i) {
     while (i < text.size() && maybeSpace(text[i])) ++i;
@@ -43,8 +55,9 @@ size_t nextNumberStart(std::u16string_view text, size_t pos) {
       while (f < text.size() && isAsciiDigit(text[f])) ++f;
       size_t l = skipSpaces(f);
       if (f - d >= 2 && f - d <= 4 && l > f && l < text.size()) {
-        char16_t x = text[l] | 0x20;
-        if (x == 'r' || x == 'n' || x == 'd') return first;
+        bool del = l + 3 < text.size() && (text[l] | 0x20) == 'd' && (text[l + 1] | 0x20) == 'e' &&
+                   (text[l + 2] | 0x20) == 'l' && maybeSpace(text[l + 3]);
+        if (del || labelStartsAt(text, l)) return first;
       }
     }
     c = e;  // text[e] is not a digit
