@@ -24,7 +24,6 @@ SpanList unionMerge(SpanList spans) {
     return a.start != b.start ? a.start < b.start : a.end > b.end;
   });
   SpanList out;
-  out.reserve(spans.size());
   for (size_t i : order) {
     Span& s = spans[i];
     if (out.empty() || out.back().end <= s.start) {

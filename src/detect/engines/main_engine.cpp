@@ -107,12 +107,8 @@ SpanList mainEngine(std::u16string_view original, const RecognitionOptions& opti
   if (!options.dictionary.empty()) scanDictionary(text, options.dictionary, rules);
 
   // Keep test: dictionary spans always stay; other spans of disabled categories go.
-  SpanList kept;
-  kept.reserve(rules.size());
-  for (Span& s : rules) {
-    if (s.source == kSourceDictionary || !options.isDisabled(s.type)) kept.push_back(std::move(s));
-  }
-  SpanList merged = unionMerge(std::move(kept));
+  std::erase_if(rules, [&](const Span& s) { return s.source != kSourceDictionary && options.isDisabled(s.type); });
+  SpanList merged = unionMerge(std::move(rules));
   resliceValues(merged, original);
   return merged;
 }
