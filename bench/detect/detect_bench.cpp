@@ -7,6 +7,8 @@
 // measures with the C library's defaults instead.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,13 @@ std::u16string corpus(size_t bytes) {
 void recognizeText(benchmark::State& state) {
   const size_t megabytes = static_cast<size_t>(state.range(0));
   const std::u16string text = corpus(megabytes * 1024 * 1024);
+  // The first detection of a process compiles the patterns and builds the
+  // word sets once (reported as "first_call_ms"); the timed runs measure the
+  // throughput of every detection after it.
+  const auto firstStart = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(tarvela::detect::recognize(corpus(64 * 1024)));
+  const double firstCallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
   const int64_t utf8Bytes = static_cast<int64_t>(tarvela::toUtf8(text).size());
   size_t spans = 0;
   for (auto _ : state) {
@@ -72,9 +81,19 @@ void recognizeText(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * utf8Bytes);
   state.counters["spans"] = static_cast<double>(spans);
+  state.counters["first_call_ms"] = firstCallMs;
 }
 
-BENCHMARK(recognizeText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Shared machines disturb single runs: five repetitions, reported with their
+// median and their minimum (the run least disturbed by other work).
+BENCHMARK(recognizeText)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 }  // namespace
 
