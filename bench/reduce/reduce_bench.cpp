@@ -1,14 +1,18 @@
-// reduce_bench [CHARACTERS]: speed of reduction, question mode and splitting
-// on one long generated document (20,000,000 characters by default), each
-// against one plain countTokens of the same text measured in the same run.
+// reduce_bench [CHARACTERS] [--default-allocator]: speed of reduction,
+// question mode and splitting on one long generated document (20,000,000
+// characters by default), each against one plain countTokens of the same text
+// measured in the same run.
 //
 // The document is made like a long contract exported from PDF: pages with a
 // running header and a "Pagina N di M" footer, a table of contents, numbered
 // articles of wrapped and sometimes hyphenated lines, recurring links and
 // repeated boilerplate paragraphs, with clauses drawn from a vocabulary of
-// 40,000 word forms; built from a fixed seed so every run reads the same text. Times are CPU times of the calling thread (the machines are
-// shared); "peak_rss_mb" is the process peak right after the reduction, which
-// holds the text, its pages and the reduction's working set.
+// 40,000 word forms; built from a fixed seed so every run reads the same text.
+// Times are CPU times of the calling thread (the machines are shared);
+// "peak_rss_mb" is the process peak right after the reduction, which holds the
+// text, its pages and the reduction's working set. The process keeps freed
+// memory for reuse as the programs do (core/memory_policy.h);
+// `--default-allocator` measures with the C library's defaults instead.
 // Output lines are "key value" pairs.
 #include <sys/resource.h>
 #include <time.h>
@@ -16,8 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/memory_policy.h"
 #include "core/utf.h"
 #include "reduce/question_mode.h"
 #include "reduce/reduce_document.h"
@@ -190,7 +196,16 @@ std::vector<std::u16string> makeDocument(size_t characters) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const size_t characters = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20'000'000;
+  size_t characters = 20'000'000;
+  bool defaultAllocator = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--default-allocator") {
+      defaultAllocator = true;
+    } else {
+      characters = std::strtoul(argv[i], nullptr, 10);
+    }
+  }
+  if (!defaultAllocator) keepFreedMemoryForReuse();
   countTokens(u"warm up");  // loads the rank table
   std::vector<std::u16string> pages = makeDocument(characters);
   std::u16string raw;
