@@ -4,39 +4,18 @@
 // Several values may share a hash: find() takes the test that tells the
 // wanted one apart, so callers keep full comparisons while most look-ups
 // touch one slot and compare one number. Nothing is ever removed; the table
-// doubles when half full. hashUnits gives a hash of a string's units.
+// doubles when half full. Callers hash strings with hashUnits (core/unit_hash.h).
 //
 // Thread-safety: none; a table belongs to one call.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
-namespace tarvela::reduce {
+#include "core/unit_hash.h"
 
-// A hash of the units of `text`, taken four units at a time.
-inline uint64_t hashUnits(std::u16string_view text) noexcept {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size() * 2;
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xFF51AFD7ED558CCDull);
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    h = (h ^ w) * 0x9FB21C651E98DF25ull;
-    h ^= h >> 32;
-  }
-  if (i < n) {
-    uint64_t w = 0;
-    std::memcpy(&w, p + i, n - i);
-    h = (h ^ w) * 0x9FB21C651E98DF25ull;
-    h ^= h >> 32;
-  }
-  h *= 0xBF58476D1CE4E5B9ull;
-  return h ^ (h >> 29);
-}
+namespace tarvela::reduce {
 
 template <class Value>
 class HashedTable {
