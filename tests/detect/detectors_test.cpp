@@ -107,6 +107,16 @@ TEST(MainEngine, PhonesAndEmails) {
   });
 }
 
+TEST(MainEngine, PhonePrefixes) {
+  expectMain({
+      {"+39 06 1234567 e (+39) 333 1234567", "TELEFONO:+39 06 1234567 | TELEFONO:(+39) 333 1234567"},
+      {"tel. (0039)02 7654321 oppure (+39 333 1234567",
+       "TELEFONO:(0039)02 7654321 | TELEFONO:+39 333 1234567"},
+      {"numero verde 800 123456", "TELEFONO:800 123456"},
+      {"pratica 12/03/2021 e fattura 1234/2021", ""},
+  });
+}
+
 TEST(MainEngine, CaseNumbersPlatesAndDates) {
   expectMain({
       {"Nel procedimento R.G. n. 1234/2021 il giudice", "RG:1234/2021"},
@@ -115,6 +125,15 @@ TEST(MainEngine, CaseNumbersPlatesAndDates) {
       {"R.G. nr. 123/2021", "RG:123/2021"},
       {"R.G. NR. 123/2021", "RGNR:123/2021"},
       {"N.R. mod. 21 n. 4567/19", "RGNR:4567/19"},
+      // Every spelling of the labels, before and after the number.
+      {"causa R G 12/2020 in decisione", "RG:12/2020"},
+      {"iscritta al ruolo generale n. 45/2019 del Tribunale", "RG:45/2019"},
+      {"iscritta al ruolo gen. 45/2019", "RG:45/2019"},
+      {"fascicolo N. R. 1234/21 in corso", "RGNR:1234/21"},
+      {"procedimento r.g.n.r. n. 88/2022", "RGNR:88/2022"},
+      {"il 12/2020 del R.G. civile", "RG:12/2020"},
+      {"il 12 / 2020 R.G. civile", "RG:12 / 2020"},
+      {"iscritto al n. 42 del registro", ""},
       {"veicolo targato AB 123 CD", "TARGA:AB 123 CD"},
       {"veicolo targato AU 123 CD", ""},
       {"udienza del 12/03/1980", ""},
@@ -131,6 +150,15 @@ TEST(MainEngine, DigitGateAndSpecialSpaces) {
   EXPECT_EQ(mainFinds("Scrivere a info@example.com senza indugio."), "EMAIL:info@example.com");
   // A no-break space inside a phone number is read as a space; the value keeps it.
   EXPECT_EQ(mainFinds("Tel.\u00A006\u00A01234567"), "TELEFONO:06\u00A01234567");
+}
+
+TEST(Detectors, EmailAtEveryOffset) {
+  // The at sign is searched eight code units at a time: an address must be
+  // found wherever it falls in such a block, including the very end.
+  for (size_t pad = 0; pad < 20; ++pad) {
+    std::string text = std::string(pad, '-') + " a@b.it";
+    EXPECT_EQ(mainFinds(text.c_str()), "EMAIL:a@b.it") << pad;
+  }
 }
 
 TEST(Detectors, TolerantEmailNeedsALabelForGuesses) {
