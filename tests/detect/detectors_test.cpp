@@ -156,7 +156,7 @@ TEST(Detectors, EmailAtEveryOffset) {
   // The at sign is searched eight code units at a time: an address must be
   // found wherever it falls in such a block, including the very end.
   for (size_t pad = 0; pad < 20; ++pad) {
-    std::string text = std::string(pad, '-') + " a@b.it";
+    std::string text = std::string(pad, ';') + " a@b.it";
     EXPECT_EQ(mainFinds(text.c_str()), "EMAIL:a@b.it") << pad;
   }
 }
