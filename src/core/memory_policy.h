@@ -14,8 +14,8 @@
 
 namespace tarvela {
 
-// Applies the policy; returns false when the C library refused a setting
-// (the program then runs with the library's defaults).
+// Applies the policy (GNU C library); returns false when the C library has no
+// such settings or refused one (the program then runs with its defaults).
 bool keepFreedMemoryForReuse() noexcept;
 
 }  // namespace tarvela
