@@ -1,6 +1,9 @@
 #include "detect/identifiers/tolerant_identifiers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "core/regex.h"
 #include "detect/candidate_search.h"
@@ -47,31 +50,37 @@ bool isSkeletonDigit(char16_t c) {
   return isAsciiDigit(c) || x == 'i' || x == 'o' || (isAsciiLetter(c) && x >= 'l' && x <= 'v');
 }
 
-// True when the skeleton reads from `c`: sixteen letters and digit-like
-// characters of the right classes, each run of separators between them at most
-// eight long, the last not followed by a letter or digit. Separators and
-// letters or digits never overlap, so the reading has one way only.
-bool skeletonAt(std::u16string_view text, size_t c) {
-  static constexpr bool kLetter[16] = {true, true, true, true, true, true, false, false,
-                                       true, false, false, true, false, false, false, true};
-  size_t i = c;
-  for (int k = 0; k < 16; ++k) {
-    if (k > 0) {
-      size_t run = 0;
-      while (i < text.size() && isReadingSeparator(text[i]) && run <= 8) ++i, ++run;
-      if (run > 8) return false;
+// Every position where the skeleton reads: a letter not preceded by a letter
+// or digit, then sixteen letters and digit-like characters of the right
+// classes in all, each run of separators between them at most eight long,
+// the last not followed by a letter or digit. Separators and letters or
+// digits never overlap, so a reading has one way only; all readings are found
+// in one pass by following, for every position of the skeleton, whether a
+// reading has come that far (one bit each).
+std::vector<size_t> skeletonStarts(std::u16string_view text) {
+  constexpr uint32_t kLetterSlots = 0b1000100100111111;  // positions 0-5, 8, 11 and 15
+  constexpr uint32_t kDigitSlots = 0b0111011011000000;   // positions 6, 7, 9, 10, 12, 13 and 14
+  std::vector<size_t> starts;
+  size_t recent[16];    // positions of the last sixteen letters and digits
+  size_t count = 0;     // letters and digits seen so far
+  uint32_t reading = 0;  // bit k: a reading has its position k at the last letter or digit
+  size_t run = 0;       // separators since the last letter or digit
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (!isAsciiAlnum(c)) {
+      if (reading & (1u << 15)) starts.push_back(recent[(count - 16) % 16]);
+      reading = isReadingSeparator(c) && ++run <= 8 ? reading & ~(1u << 15) : 0;
+      if (reading == 0) run = 0;
+      continue;
     }
-    if (i >= text.size() || !(kLetter[k] ? isAsciiLetter(text[i]) : isSkeletonDigit(text[i]))) return false;
-    ++i;
+    uint32_t slots = (isAsciiLetter(c) ? kLetterSlots : 0) | (isSkeletonDigit(c) ? kDigitSlots : 0);
+    bool wordStart = i == 0 || !isAsciiAlnum(text[i - 1]);
+    reading = ((reading << 1) | (wordStart ? 1u : 0u)) & slots & 0xFFFF;
+    recent[count++ % 16] = i;
+    run = 0;
   }
-  return i == text.size() || !isAsciiAlnum(text[i]);
-}
-
-size_t nextSkeletonStart(std::u16string_view text, size_t pos) {
-  for (size_t c = pos; c < text.size(); ++c) {
-    if (isAsciiLetter(text[c]) && (c == 0 || !isAsciiAlnum(text[c - 1])) && skeletonAt(text, c)) return c;
-  }
-  return kNoCandidate;
+  if (reading & (1u << 15)) starts.push_back(recent[(count - 16) % 16]);
+  return starts;
 }
 
 // True when two digit-like characters follow `i`, each after at most eight separators.
@@ -109,7 +118,11 @@ void taxCodes(std::u16string_view text, const ByStart& firstPass, HeaderTest& he
     return p + ")(?![A-Za-z0-9]))";
   }());
   static const Regex plainShape("^[A-Z]{6}\\d{2}[A-Z]\\d{2}[A-Z]\\d{3}[A-Z]$");
-  auto next = [&](size_t pos) { return nextSkeletonStart(text, pos); };
+  const std::vector<size_t> starts = skeletonStarts(text);
+  auto next = [&](size_t pos) {
+    auto it = std::lower_bound(starts.begin(), starts.end(), pos);
+    return it == starts.end() ? kNoCandidate : *it;
+  };
   forEachCandidateMatch(text, skeleton, next, [&](const Regex::Match& m) {
     size_t s = m.groupStart(1), e = m.groupEnd(1);
     std::u16string_view o = text.substr(s, e - s);
