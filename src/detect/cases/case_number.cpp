@@ -27,42 +27,23 @@ bool labelStartsAt(std::u16string_view text, size_t c) {
   return i < n && (text[i] | 0x20) == (x == 'r' ? 'g' : 'r');
 }
 
-// Where a label-first pattern can begin.
-size_t nextLabelStart(std::u16string_view text, size_t pos) {
-  for (size_t c = pos; c + 1 < text.size(); ++c) {
-    char16_t x = text[c] | 0x20;
-    if ((x == 'r' || x == 'n') && labelStartsAt(text, c)) return c;
-  }
-  return kNoCandidate;
-}
-
-// Where a number-first pattern can begin: a digit whose run (at most seven
-// digits from it) is followed, across white space, by "/" or "-", a run of two
-// to four digits, white space and a label or "del" with white space.
-size_t nextNumberStart(std::u16string_view text, size_t pos) {
+// True when a number-first pattern can continue after a digit run ending at
+// `e`: across white space "/" or "-", a run of two to four digits, white space
+// and a label or "del" with white space.
+bool numberFirstFollows(std::u16string_view text, size_t e) {
   auto skipSpaces = [&](size_t i) {
     while (i < text.size() && maybeSpace(text[i])) ++i;
     return i;
   };
-  for (size_t c = pos; c < text.size(); ++c) {
-    if (!isAsciiDigit(text[c])) continue;
-    size_t e = c + 1;
-    while (e < text.size() && isAsciiDigit(text[e])) ++e;
-    size_t first = std::max(c, e > 7 ? e - 7 : 0);  // starts further back take more than seven digits
-    size_t j = skipSpaces(e);
-    if (j < text.size() && (text[j] == '/' || text[j] == '-')) {
-      size_t d = skipSpaces(j + 1), f = d;
-      while (f < text.size() && isAsciiDigit(text[f])) ++f;
-      size_t l = skipSpaces(f);
-      if (f - d >= 2 && f - d <= 4 && l > f && l < text.size()) {
-        bool del = l + 3 < text.size() && (text[l] | 0x20) == 'd' && (text[l + 1] | 0x20) == 'e' &&
-                   (text[l + 2] | 0x20) == 'l' && maybeSpace(text[l + 3]);
-        if (del || labelStartsAt(text, l)) return first;
-      }
-    }
-    c = e;  // text[e] is not a digit
-  }
-  return kNoCandidate;
+  size_t j = skipSpaces(e);
+  if (j >= text.size() || (text[j] != '/' && text[j] != '-')) return false;
+  size_t d = skipSpaces(j + 1), f = d;
+  while (f < text.size() && isAsciiDigit(text[f])) ++f;
+  size_t l = skipSpaces(f);
+  if (f - d < 2 || f - d > 4 || l == f || l >= text.size()) return false;
+  bool del = l + 3 < text.size() && (text[l] | 0x20) == 'd' && (text[l + 1] | 0x20) == 'e' &&
+             (text[l + 2] | 0x20) == 'l' && maybeSpace(text[l + 3]);
+  return del || labelStartsAt(text, l);
 }
 
 #define TARVELA_RGNR_LABEL                                                                                  \
@@ -78,16 +59,7 @@ struct CasePattern {
   bool labelFirst;
 };
 
-// The possible starts of both kinds of pattern, found once for all patterns.
-struct Starts {
-  std::vector<size_t> label, number;
-  explicit Starts(std::u16string_view text) {
-    for (size_t c = nextLabelStart(text, 0); c != kNoCandidate; c = nextLabelStart(text, c + 1)) label.push_back(c);
-    for (size_t c = nextNumberStart(text, 0); c != kNoCandidate; c = nextNumberStart(text, c + 1)) number.push_back(c);
-  }
-};
-
-std::optional<Regex::Match> searchCase(std::u16string_view text, const CasePattern& p, const Starts& starts,
+std::optional<Regex::Match> searchCase(std::u16string_view text, const CasePattern& p, const CaseNumberStarts& starts,
                                        size_t from) {
   const std::vector<size_t>& list = p.labelFirst ? starts.label : starts.number;
   return searchCandidates(text, *p.re, from, [&](size_t pos) {
@@ -99,8 +71,11 @@ std::optional<Regex::Match> searchCase(std::u16string_view text, const CasePatte
 // Runs the patterns in order. `strict` (main engine): patterns with the label
 // first record their numbers, and number-first patterns skip a recorded number
 // or one glued to a preceding digit, "/", "." or "-".
-void run(std::u16string_view text, const std::vector<CasePattern>& patterns, bool strict, SpanList& out) {
-  Starts starts(text);
+void run(std::u16string_view text, const std::vector<CasePattern>& patterns, bool strict, const CaseNumberStarts* given,
+         SpanList& out) {
+  CaseNumberStarts own;
+  if (!given) own = findCaseNumberStarts(text);
+  const CaseNumberStarts& starts = given ? *given : own;
   std::set<size_t> recorded;
   for (const CasePattern& p : patterns) {
     int num = p.re->groupIndex("num");
@@ -134,7 +109,28 @@ void run(std::u16string_view text, const std::vector<CasePattern>& patterns, boo
 
 }  // namespace
 
-void detectCaseNumbers(std::u16string_view text, SpanList& out) {
+CaseNumberStarts findCaseNumberStarts(std::u16string_view text) {
+  CaseNumberStarts starts;
+  const size_t n = text.size();
+  for (size_t c = 0; c < n; ++c) {
+    char16_t x = text[c];
+    if (isAsciiDigit(x)) {
+      size_t e = c + 1;
+      while (e < n && isAsciiDigit(text[e])) ++e;
+      if (numberFirstFollows(text, e)) {
+        // Any of the last seven digits can begin the number (more would be too many).
+        for (size_t p = std::max(c, e > 7 ? e - 7 : 0); p < e; ++p) starts.number.push_back(p);
+      }
+      c = e - 1;  // text[e] is not a digit
+      continue;
+    }
+    char16_t lower = x | 0x20;
+    if ((lower == 'r' || lower == 'n') && labelStartsAt(text, c)) starts.label.push_back(c);
+  }
+  return starts;
+}
+
+void detectCaseNumbers(std::u16string_view text, SpanList& out, const CaseNumberStarts* starts) {
   static const Regex gate("r\\.?\\s?g|n\\.\\s?r\\.|ruolo gen", Regex::kIgnoreCase);
   if (!gate.test(text)) return;
 #define NUM "(?<num>\\d{1,7}\\s*[/\\-]\\s*\\d{2,4})(?!\\d)"
@@ -149,10 +145,10 @@ void detectCaseNumbers(std::u16string_view text, SpanList& out) {
                                                     {&rgLabelFirst, "RG", true},
                                                     {&rgnrNumberFirst, "RGNR", false},
                                                     {&rgNumberFirst, "RG", false}};
-  run(text, patterns, true, out);
+  run(text, patterns, true, starts, out);
 }
 
-void detectBaselineCaseNumbers(std::u16string_view text, SpanList& out) {
+void detectBaselineCaseNumbers(std::u16string_view text, SpanList& out, const CaseNumberStarts* starts) {
 #define NUM "(?<num>\\d{1,7}\\s?\\/\\s?\\d{2,4})"
 #define INTRO "\\s*(?:n\\.\\s?ro|n\\.|n°|nr\\.?|num\\.|numero)?\\s*"
   static const Regex rgnrLabelFirst(TARVELA_RGNR_LABEL INTRO NUM, Regex::kIgnoreCase);
@@ -165,7 +161,7 @@ void detectBaselineCaseNumbers(std::u16string_view text, SpanList& out) {
                                                     {&rgnrNumberFirst, "RGNR", false},
                                                     {&rgLabelFirst, "RG", true},
                                                     {&rgNumberFirst, "RG", false}};
-  run(text, patterns, false, out);
+  run(text, patterns, false, starts, out);
 }
 
 }  // namespace tarvela::detect

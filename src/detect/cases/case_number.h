@@ -10,13 +10,24 @@
 // Thread-safety: pure functions; never throw.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "detect/span.h"
 
 namespace tarvela::detect {
 
-void detectCaseNumbers(std::u16string_view text, SpanList& out);
-void detectBaselineCaseNumbers(std::u16string_view text, SpanList& out);
+// Where the patterns can begin in a text, found in one pass: label-first
+// candidates (a label) and number-first ones (a digit of a number followed by
+// a year and a label). Both engines read the same.
+struct CaseNumberStarts {
+  std::vector<size_t> label, number;  // ascending
+};
+CaseNumberStarts findCaseNumberStarts(std::u16string_view text);
+
+// `starts`, when given, must be findCaseNumberStarts(text).
+void detectCaseNumbers(std::u16string_view text, SpanList& out, const CaseNumberStarts* starts = nullptr);
+void detectBaselineCaseNumbers(std::u16string_view text, SpanList& out, const CaseNumberStarts* starts = nullptr);
 
 }  // namespace tarvela::detect

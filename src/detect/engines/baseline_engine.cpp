@@ -23,7 +23,7 @@ SpanList baselineEngine(std::u16string_view text, const RecognitionOptions& opti
   detectBaselineItalianPhones(text, found);
   detectBaselineInternationalPhones(text, found);
   detectBaselineNumberPlates(text, found);
-  detectBaselineCaseNumbers(text, found);
+  detectBaselineCaseNumbers(text, found, shared->caseNumberStarts(text));
   shared->birthDates(text, found);
   found.insert(found.end(), options.nerSpans.begin(), options.nerSpans.end());
   if (!options.dictionary.empty()) scanDictionary(text, options.dictionary, found);

@@ -99,7 +99,7 @@ SpanList mainEngine(std::u16string_view original, const RecognitionOptions& opti
   rules.insert(rules.end(), std::make_move_iterator(tolerant.begin()), std::make_move_iterator(tolerant.end()));
 
   if (digits) {
-    detectCaseNumbers(text, rules);
+    detectCaseNumbers(text, rules, shared->caseNumberStarts(text));
     detectNumberPlates(text, rules);
     shared->birthDates(text, rules);
   }

@@ -7,7 +7,7 @@ namespace tarvela::detect {
 
 template <class Detect>
 void SharedFindings::append(std::optional<SpanList>& memo, std::u16string_view text, Detect detect, SpanList& out) {
-  if (text.data() != text_.data() || text.size() != text_.size()) {
+  if (!isOwnText(text)) {
     detect(text, out);
     return;
   }
@@ -24,6 +24,12 @@ void SharedFindings::vatNumbers(std::u16string_view text, SpanList& out) {
 
 void SharedFindings::birthDates(std::u16string_view text, SpanList& out) {
   append(birthDates_, text, [](std::u16string_view t, SpanList& o) { detectBirthDates(t, o); }, out);
+}
+
+const CaseNumberStarts* SharedFindings::caseNumberStarts(std::u16string_view text) {
+  if (!isOwnText(text)) return nullptr;
+  if (!caseNumberStarts_) caseNumberStarts_ = findCaseNumberStarts(text);
+  return &*caseNumberStarts_;
 }
 
 }  // namespace tarvela::detect
