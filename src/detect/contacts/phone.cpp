@@ -3,6 +3,7 @@
 #include "core/regex.h"
 #include "core/unicode.h"
 #include "detect/candidate_search.h"
+#include "detect/char_scan.h"
 #include "detect/contacts/phone_rules.h"
 #include "detect/text_chars.h"
 
@@ -27,9 +28,10 @@ size_t nextItalianStart(std::u16string_view text, size_t pos, bool anySpace) {
 
 // Where an international number can begin: "+" or "00", not after a word character or "+".
 size_t nextInternationalStart(std::u16string_view text, size_t pos) {
-  for (size_t c = pos; c < text.size(); ++c) {
+  for (size_t c = findEitherCodeUnit(text, pos, u'+', u'0'); c < text.size();
+       c = findEitherCodeUnit(text, c + 1, u'+', u'0')) {
     char16_t x = text[c];
-    if (x != '+' && !(x == '0' && c + 1 < text.size() && text[c + 1] == '0')) continue;
+    if (x == '0' && !(c + 1 < text.size() && text[c + 1] == '0')) continue;
     if (c == 0 || (!isWordChar(text[c - 1]) && text[c - 1] != '+')) return c;
   }
   return kNoCandidate;
