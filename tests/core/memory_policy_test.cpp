@@ -1,0 +1,14 @@
+// The memory policy must take effect on the C library the programs ship with.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/memory_policy.h"
+
+TEST(MemoryPolicy, TakesEffectWithTheGnuCLibrary) {
+#if defined(__GLIBC__)
+  EXPECT_TRUE(tarvela::keepFreedMemoryForReuse());
+#else
+  GTEST_SKIP() << "the policy exists for the GNU C library only";
+#endif
+}
