@@ -6,7 +6,9 @@
 #include "core/memory_policy.h"
 
 TEST(MemoryPolicy, TakesEffectWithTheGnuCLibrary) {
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer replaces the C library's allocator";
+#elif defined(__GLIBC__)
   EXPECT_TRUE(tarvela::keepFreedMemoryForReuse());
 #else
   GTEST_SKIP() << "the policy exists for the GNU C library only";
