@@ -14,9 +14,11 @@
 // Thread-safety: stateless; as safe as the Regex and the proposer given.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/regex.h"
 #include "core/utf.h"
@@ -24,6 +26,13 @@
 namespace tarvela::detect {
 
 inline constexpr size_t kNoCandidate = static_cast<size_t>(-1);
+
+// A proposer over positions found beforehand: the first of `sorted` at or
+// after `pos`, or kNoCandidate.
+inline size_t nextListed(const std::vector<size_t>& sorted, size_t pos) {
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), pos);
+  return it == sorted.end() ? kNoCandidate : *it;
+}
 
 // The first match that begins at or after `from`, as re.search(text, from) would find it.
 template <class Next>

@@ -26,7 +26,9 @@ void expectInvariants(std::u16string_view text, const SpanList& spans) {
     ASSERT_LT(spans[i].start, spans[i].end);
     ASSERT_LE(spans[i].end, text.size());
     EXPECT_EQ(spans[i].value, text.substr(spans[i].start, spans[i].length()));
-    if (i > 0) EXPECT_LE(spans[i - 1].end, spans[i].start);
+    if (i > 0) {
+      EXPECT_LE(spans[i - 1].end, spans[i].start);
+    }
   }
 }
 

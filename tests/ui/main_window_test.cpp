@@ -22,6 +22,7 @@
 #include "../app/desktop/fake_engine.h"
 #include "app/desktop/preferences_store.h"
 #include "local_http_server.h"
+#include "support/temporary_files.h"
 #include "ui/contact_dialog.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -64,11 +65,7 @@ class MainWindowTest : public QObject {
   }
 
   QString writeFile(const QString& name, const QByteArray& bytes) {
-    const QString path = folder_.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(bytes);
-    return path;
+    return tarvela::testing::writeFile(folder_, name, bytes);
   }
 
  private slots:

@@ -62,10 +62,7 @@ struct CasePattern {
 std::optional<Regex::Match> searchCase(std::u16string_view text, const CasePattern& p, const CaseNumberStarts& starts,
                                        size_t from) {
   const std::vector<size_t>& list = p.labelFirst ? starts.label : starts.number;
-  return searchCandidates(text, *p.re, from, [&](size_t pos) {
-    auto it = std::lower_bound(list.begin(), list.end(), pos);
-    return it == list.end() ? kNoCandidate : *it;
-  });
+  return searchCandidates(text, *p.re, from, [&](size_t pos) { return nextListed(list, pos); });
 }
 
 // Runs the patterns in order. `strict` (main engine): patterns with the label

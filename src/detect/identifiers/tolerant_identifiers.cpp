@@ -1,6 +1,5 @@
 #include "detect/identifiers/tolerant_identifiers.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -119,10 +118,7 @@ void taxCodes(std::u16string_view text, const ByStart& firstPass, HeaderTest& he
   }());
   static const Regex plainShape("^[A-Z]{6}\\d{2}[A-Z]\\d{2}[A-Z]\\d{3}[A-Z]$");
   const std::vector<size_t> starts = skeletonStarts(text);
-  auto next = [&](size_t pos) {
-    auto it = std::lower_bound(starts.begin(), starts.end(), pos);
-    return it == starts.end() ? kNoCandidate : *it;
-  };
+  auto next = [&](size_t pos) { return nextListed(starts, pos); };
   forEachCandidateMatch(text, skeleton, next, [&](const Regex::Match& m) {
     size_t s = m.groupStart(1), e = m.groupEnd(1);
     std::u16string_view o = text.substr(s, e - s);

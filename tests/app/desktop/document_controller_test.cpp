@@ -1,12 +1,12 @@
 // The single-document controller: loading, automatic building, output
 // conversion, stale outcomes, cancellation and failures.
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/desktop/document_controller.h"
 #include "fake_engine.h"
+#include "support/temporary_files.h"
 
 using namespace tarvela;
 using namespace tarvela::desktop;
@@ -20,11 +20,7 @@ class DocumentControllerTest : public QObject {
   QTemporaryDir folder_;
 
   QString writeFile(const QString& name, const QByteArray& bytes) {
-    const QString path = folder_.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(bytes);
-    return path;
+    return tarvela::testing::writeFile(folder_, name, bytes);
   }
 
  private slots:

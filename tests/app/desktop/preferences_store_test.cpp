@@ -17,6 +17,14 @@ class PreferencesStoreTest : public QObject {
   QTemporaryDir folder_;
   QString iniPath() const { return folder_.filePath(QStringLiteral("store.ini")); }
 
+  // Fills the store with a dictionary and a dark theme, as a user would leave it.
+  static bool storeDictionaryAndDarkTheme(QSettings& settings, PreferencesStore& store) {
+    settings.setValue(QLatin1String(tarvela::desktop::kDictionaryKey), QStringLiteral("{}"));
+    PreferencesUpdate update;
+    update.theme = QStringLiteral("dark");
+    return store.update(update);
+  }
+
  private slots:
   void init() { QFile::remove(iniPath()); }
 
@@ -67,11 +75,8 @@ class PreferencesStoreTest : public QObject {
 
   void clearingRemovesBothKeysAndSucceedsTwice() {
     QSettings settings(iniPath(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(tarvela::desktop::kDictionaryKey), QStringLiteral("{}"));
     PreferencesStore store(settings);
-    PreferencesUpdate update;
-    update.theme = QStringLiteral("dark");
-    QVERIFY(store.update(update));
+    QVERIFY(storeDictionaryAndDarkTheme(settings, store));
     QVERIFY(store.clearStoredData());
     QVERIFY(!settings.contains(QLatin1String(tarvela::desktop::kPreferencesKey)));
     QVERIFY(!settings.contains(QLatin1String(tarvela::desktop::kDictionaryKey)));
@@ -80,11 +85,8 @@ class PreferencesStoreTest : public QObject {
 
   void clearingDictionariesKeepsThePreferences() {
     QSettings settings(iniPath(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(tarvela::desktop::kDictionaryKey), QStringLiteral("{}"));
     PreferencesStore store(settings);
-    PreferencesUpdate update;
-    update.theme = QStringLiteral("dark");
-    QVERIFY(store.update(update));
+    QVERIFY(storeDictionaryAndDarkTheme(settings, store));
     QVERIFY(store.clearDictionaries());
     QVERIFY(!settings.contains(QLatin1String(tarvela::desktop::kDictionaryKey)));
     QCOMPARE(store.read().theme.value_or(QString()), QStringLiteral("dark"));

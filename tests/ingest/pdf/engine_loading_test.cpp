@@ -2,28 +2,22 @@
 // directory only, with the OCR engine's thread limit in place.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <unistd.h>
 
+#include "support/run_command.h"
+
 namespace {
 
-std::string run(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[256];
-  while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  if (pipe) pclose(pipe);
-  return output;
-}
+using tarvela::testing::runCommand;
 
 const std::string kProbe = ENGINE_PROBE;
 
 TEST(PdfEngineLoading, LoadsOnFirstUseWithOneOcrThreadUnlessTheUserChose) {
-  EXPECT_EQ(run("env -u OMP_THREAD_LIMIT " + kProbe), "0 1 1");
-  EXPECT_EQ(run("env OMP_THREAD_LIMIT=3 " + kProbe), "0 3 3") << "a limit the user set is kept";
+  EXPECT_EQ(runCommand("env -u OMP_THREAD_LIMIT " + kProbe), "0 1 1");
+  EXPECT_EQ(runCommand("env OMP_THREAD_LIMIT=3 " + kProbe), "0 3 3") << "a limit the user set is kept";
 }
 
 TEST(PdfEngineLoading, LooksOnlyInTheProgramsDirectory) {
@@ -35,7 +29,7 @@ TEST(PdfEngineLoading, LooksOnlyInTheProgramsDirectory) {
   // The module next to the original probe, and the library search path
   // pointed at it, must not be found from elsewhere.
   const std::string moduleDirectory = fs::path(kProbe).parent_path().string();
-  EXPECT_EQ(run("env LD_LIBRARY_PATH='" + moduleDirectory + "' '" + probe.string() + "'"), "missing");
+  EXPECT_EQ(runCommand("env LD_LIBRARY_PATH='" + moduleDirectory + "' '" + probe.string() + "'"), "missing");
   fs::remove_all(directory);
 }
 
