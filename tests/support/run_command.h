@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace tarvela::testing {
+namespace tarvela::test_support {
 
 inline std::string runCommand(const std::string& command) {
   std::string output;
@@ -16,4 +16,4 @@ inline std::string runCommand(const std::string& command) {
   return output;
 }
 
-}  // namespace tarvela::testing
+}  // namespace tarvela::test_support

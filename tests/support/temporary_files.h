@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace tarvela::testing {
+namespace tarvela::test_support {
 
 inline QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
   const QString path = folder.filePath(name);
@@ -17,4 +17,4 @@ inline QString writeFile(const QTemporaryDir& folder, const QString& name, const
   return path;
 }
 
-}  // namespace tarvela::testing
+}  // namespace tarvela::test_support

@@ -65,7 +65,7 @@ class MainWindowTest : public QObject {
   }
 
   QString writeFile(const QString& name, const QByteArray& bytes) {
-    return tarvela::testing::writeFile(folder_, name, bytes);
+    return tarvela::test_support::writeFile(folder_, name, bytes);
   }
 
  private slots:

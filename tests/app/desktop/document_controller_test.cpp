@@ -20,7 +20,7 @@ class DocumentControllerTest : public QObject {
   QTemporaryDir folder_;
 
   QString writeFile(const QString& name, const QByteArray& bytes) {
-    return tarvela::testing::writeFile(folder_, name, bytes);
+    return tarvela::test_support::writeFile(folder_, name, bytes);
   }
 
  private slots:

@@ -8,7 +8,7 @@
 
 namespace {
 
-using tarvela::testing::runCommand;
+using tarvela::test_support::runCommand;
 
 TEST(EnsureSingleThreadedOcr, RestartsOnceWithTheLimitWhenTheRuntimeIsLoadedAtStart) {
   const std::string probe = OMP_PROBE;

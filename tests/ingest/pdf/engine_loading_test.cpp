@@ -11,7 +11,7 @@
 
 namespace {
 
-using tarvela::testing::runCommand;
+using tarvela::test_support::runCommand;
 
 const std::string kProbe = ENGINE_PROBE;
 
