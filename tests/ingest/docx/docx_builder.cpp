@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace tarvela::test_support {
+namespace tarvela::testing {
 namespace {
 constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 }
@@ -63,4 +63,4 @@ std::string numberedParagraph(const std::string& numId, const std::string& ilvl,
          "\"/></w:numPr></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
 }
 
-}  // namespace tarvela::test_support
+}  // namespace tarvela::testing

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace tarvela::test_support {
+namespace tarvela::testing {
 
 // A ZIP package holding the given entries (name, content), deflated.
 std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries);
@@ -24,4 +24,4 @@ std::string makeDocx(const std::string& body, const std::string& numbering = {},
 std::string paragraph(const std::string& text);
 std::string numberedParagraph(const std::string& numId, const std::string& ilvl, const std::string& text);
 
-}  // namespace tarvela::test_support
+}  // namespace tarvela::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvela::test_support {
+namespace tarvela::testing {
 
 // A page: its content stream, size and rotation, and optionally one grey
 // image (8 bits per pixel, rows top first) available to the content as /Im1.
@@ -86,4 +86,4 @@ inline std::string buildPdf(const std::vector<TestPage>& pages) {
   return out;
 }
 
-}  // namespace tarvela::test_support
+}  // namespace tarvela::testing
