@@ -7,6 +7,7 @@
 #include "ingest/pdf/pdf_pages.h"
 #include "reduce/question_mode.h"
 #include "reduce/reduce_document.h"
+#include "reduce/tokens/tokenizer.h"
 
 namespace tarvela {
 namespace {
@@ -67,6 +68,7 @@ DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::st
   job.original = std::move(bytes);
   job.kind = std::move(kind);
   job.rawText = joinPages(pages);
+  job.rawTokens = countTokens(job.rawText);
   const bool pdf = job.kind == "pdf";
   job.pageCount = pdf ? static_cast<int>(pages.size())
                       : std::max<int>(1, static_cast<int>((job.rawText.size() + kCharactersPerPage - 1) /

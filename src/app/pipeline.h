@@ -44,6 +44,7 @@ struct DocumentJob {
   std::string original;    // the input's bytes, unchanged
   std::string kind;        // "pdf", "docx", "md", "txt"
   std::u16string rawText;  // the pages joined by blank lines
+  int64_t rawTokens = -1;  // o200k_base tokens of rawText, counted once (-1: not counted)
   int pageCount = 1;       // PDF pages, or ceil(rawText length / 3,000), at least 1
   std::u16string markdown;  // the text after reduction and question filter
   bool reductionApplied = true;

@@ -1,10 +1,15 @@
 #include "cli/command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "core/crypto.h"
 #include "core/failure.h"
 #include "ingest/input_limits.h"
 
@@ -91,9 +96,54 @@ void writeOutput(const std::string& path, const std::string& bytes) {
     std::cout.flush();
     return;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw Failure::message("Impossibile scrivere il file: " + path);
+  writeFiles({{path, bytes}});
+}
+
+namespace {
+
+Failure cannotWrite(const std::string& path) { return Failure::message("Impossibile scrivere il file: " + path); }
+
+// Writes `bytes` to a new file `path` (which must not exist); false on any failure.
+bool writeNewFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool complete = done == bytes.size() && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && complete;
+}
+
+}  // namespace
+
+void writeFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<std::string> temporaries;
+  auto removeTemporaries = [&] {
+    for (const auto& t : temporaries) ::unlink(t.c_str());
+  };
+  for (const auto& [path, bytes] : files) {
+    if (std::filesystem::is_directory(path)) {
+      removeTemporaries();
+      throw cannotWrite(path);
+    }
+    std::string temporary = path + ".tmp-" + randomUuid().substr(0, 8);
+    if (!writeNewFile(temporary, bytes)) {
+      ::unlink(temporary.c_str());
+      removeTemporaries();
+      throw cannotWrite(path);
+    }
+    temporaries.push_back(std::move(temporary));
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (::rename(temporaries[i].c_str(), files[i].first.c_str()) != 0) {
+      for (size_t j = i; j < temporaries.size(); ++j) ::unlink(temporaries[j].c_str());
+      throw cannotWrite(files[i].first);
+    }
+  }
 }
 
 int reportFailure(const std::exception& error, const Context& context) {

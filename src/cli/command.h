@@ -55,8 +55,15 @@ bool parseOptions(const std::vector<std::string>& args, const std::vector<std::s
 // Reads a whole file ("-" = standard input); throws Failure when it cannot, and
 // InputTooLarge ("bytes") for a file over 150 MiB, before reading it.
 std::string readFileBytes(const std::string& path);
-// Writes bytes to a file, or to standard output when path is empty.
+// Writes bytes to a file, or to standard output when path is empty. A file is
+// written whole or not at all (see writeFiles).
 void writeOutput(const std::string& path, const std::string& bytes);
+
+// Writes every file or none: each is written to a new temporary file beside
+// its destination, and only when all are complete are they renamed into
+// place. Throws Failure naming the path that could not be written; the
+// temporary files are removed and no destination is touched.
+void writeFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
 // Prints the user-facing message of a failure on stderr and returns 1.
 int reportFailure(const std::exception& error, const Context& context);

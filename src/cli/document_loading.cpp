@@ -1,8 +1,11 @@
 #include "cli/document_loading.h"
 
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 
 #include "cli/interrupt.h"
+#include "core/unicode.h"
 #include "core/utf.h"
 #include "ingest/extract_document.h"
 #include "ingest/pdf/pdf_reader.h"
@@ -67,6 +70,41 @@ DocumentJob analysePath(const std::string& path, AnalysisOptions options, const 
   options.pdfReader = &pdf.reader;
   options.ocrSession = &pdf.session;
   return analyseFile(fileNameOf(path), std::move(bytes), options);
+}
+
+bool isBlank(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (!unicode::isWhiteSpace(c)) return false;
+  }
+  return true;
+}
+
+std::string noTextMessage(const DocumentJob& job, Language language) {
+  if (job.kind == "pdf") {
+    return language == Language::en
+               ? "Even after text recognition (OCR) we found no readable words: the image may be too blurry or empty."
+               : "Anche dopo il riconoscimento del testo (OCR) non abbiamo trovato parole leggibili: l'immagine è "
+                 "forse troppo sfocata o vuota.";
+  }
+  return language == Language::en ? "There is no readable text in the file." : "Nel file non c'è testo da leggere.";
+}
+
+const TokenCost& costOf(const std::vector<TokenCost>& costs, const std::string& model) {
+  for (const auto& c : costs) {
+    if (c.model == model) return c;
+  }
+  return costs.front();
+}
+
+void printTokenFigures(const std::vector<TokenCost>& costs, Language language) {
+  const TokenCost& openai = costOf(costs, "gpt-generic");
+  const TokenCost& claude = costOf(costs, "claude-sonnet-5");
+  const bool en = language == Language::en;
+  std::ostringstream pct;
+  pct << std::fixed << std::setprecision(1) << claude.savedPct;
+  std::cerr << (en ? "Tokens before: " : "Token prima: ") << openai.before << " (Claude " << claude.before << ")"
+            << (en ? " · after: " : " · dopo: ") << openai.after << " (Claude " << claude.after << ")"
+            << " · savedPct " << pct.str() << "%";
 }
 
 }  // namespace tarvela::cli

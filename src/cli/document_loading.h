@@ -9,6 +9,7 @@
 #include "app/pipeline.h"
 #include "cli/command.h"
 #include "ingest/ingested_document.h"
+#include "reduce/tokens/token_costs.h"
 
 namespace tarvela::cli {
 
@@ -21,5 +22,18 @@ IngestedDocument ingestFile(const std::string& path, const Context& context);
 // Runs analyseFile on `path` with `options` (the PDF reader and OCR session are
 // added here). Throws Failure (OcrCancelled after Ctrl-C).
 DocumentJob analysePath(const std::string& path, AnalysisOptions options, const Context& context);
+
+// True when the text holds only white space.
+bool isBlank(std::u16string_view text);
+
+// The message for a document without readable text (after OCR for a PDF).
+std::string noTextMessage(const DocumentJob& job, Language language);
+
+// The token figures of a document on one line of stderr: before and after,
+// in both families, and the Claude saving.
+void printTokenFigures(const std::vector<TokenCost>& costs, Language language);
+
+// The cost entry of `model` (the first entry when it is absent).
+const TokenCost& costOf(const std::vector<TokenCost>& costs, const std::string& model);
 
 }  // namespace tarvela::cli

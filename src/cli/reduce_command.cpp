@@ -26,39 +26,10 @@
 #include "output/render_output.h"
 #include "reduce/split_by_tokens.h"
 #include "reduce/tokens/token_costs.h"
+#include "reduce/tokens/tokenizer.h"
 
 namespace tarvela::cli {
 namespace {
-
-bool isBlank(std::u16string_view text) {
-  for (char16_t c : text) {
-    if (!unicode::isWhiteSpace(c)) return false;
-  }
-  return true;
-}
-
-std::string noTextMessage(const DocumentJob& job, Language language) {
-  if (job.kind == "pdf") {
-    return language == Language::en
-               ? "Even after text recognition (OCR) we found no readable words: the image may be too blurry or empty."
-               : "Anche dopo il riconoscimento del testo (OCR) non abbiamo trovato parole leggibili: l'immagine è "
-                 "forse troppo sfocata o vuota.";
-  }
-  return language == Language::en ? "There is no readable text in the file." : "Nel file non c'è testo da leggere.";
-}
-
-std::string formatPct(double pct) {
-  std::ostringstream s;
-  s << std::fixed << std::setprecision(1) << pct;
-  return s.str();
-}
-
-const TokenCost& costOf(const std::vector<TokenCost>& costs, const std::string& model) {
-  for (const auto& c : costs) {
-    if (c.model == model) return c;
-  }
-  return costs.front();
-}
 
 int runReduce(const std::vector<std::string>& args, const Context& context) {
   Options options;
@@ -95,7 +66,7 @@ int runReduce(const std::vector<std::string>& args, const Context& context) {
   DocumentJob job = analysePath(path, analysis, context);
   if (isBlank(job.markdown)) throw Failure::message(noTextMessage(job, context.language));
 
-  const std::vector<TokenCost> costs = tokenCosts(job.rawText, job.markdown);
+  const std::vector<TokenCost> costs = tokenCostsOfCounts(job.rawTokens, countTokens(job.markdown));
   std::vector<std::u16string> parts{job.markdown};
   if (splitLimit > 0) parts = splitByTokens(job.markdown, splitLimit, TokenFamily::claude);
 
@@ -141,9 +112,7 @@ int runReduce(const std::vector<std::string>& args, const Context& context) {
     std::cout << out.dump(2) << "\n";
   }
   const bool en = lang == Language::en;
-  std::cerr << (en ? "Tokens before: " : "Token prima: ") << openai.before << " (Claude " << claude.before << ")"
-            << (en ? " · after: " : " · dopo: ") << openai.after << " (Claude " << claude.after << ")"
-            << " · savedPct " << formatPct(claude.savedPct) << "%";
+  printTokenFigures(costs, lang);
   if (parts.size() > 1) std::cerr << (en ? " · parts: " : " · parti: ") << parts.size();
   std::cerr << "\n";
   if (!job.unprocessedPages.empty()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/crypto.h"
+#include "core/sha256.h"
 #include "mask/map_json.h"
 #include "mask/placeholder.h"
 
@@ -120,5 +122,7 @@ bool isValidMap(const SessionMap& map) {
   }
   return true;
 }
+
+std::string newSourceId() { return "src2:" + sha256Hex(std::string_view(randomUuid())); }
 
 }  // namespace tarvela::mask

@@ -123,6 +123,9 @@ struct SessionMap {
   std::optional<VersionRecord> currentOriginal;
 };
 
+// A new document identity: "src2:" + the SHA-256 of a fresh random UUID.
+std::string newSourceId();
+
 // Every record of a map: `originals` in order, then `currentOriginal`.
 std::vector<const VersionRecord*> allRecords(const SessionMap& map);
 

@@ -29,6 +29,10 @@ std::vector<TokenCost> tokenCosts(std::u16string_view textBefore, std::u16string
   TokenCounter counter = createTokenCounter();
   const int64_t rawBefore = counter(textBefore);
   const int64_t rawAfter = counter(textAfter);
+  return tokenCostsOfCounts(rawBefore, rawAfter, currencyFactor);
+}
+
+std::vector<TokenCost> tokenCostsOfCounts(int64_t rawBefore, int64_t rawAfter, double currencyFactor) {
   std::vector<TokenCost> costs;
   costs.reserve(modelTable().size());
   for (const ModelInfo& model : modelTable()) {

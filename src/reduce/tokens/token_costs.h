@@ -50,4 +50,8 @@ double savedPercentage(int64_t before, int64_t after) noexcept;
 std::vector<TokenCost> tokenCosts(std::u16string_view textBefore, std::u16string_view textAfter,
                                   double currencyFactor = 0.86);
 
+// The same records from the two texts' o200k_base counts, for callers that
+// counted the "before" text once already.
+std::vector<TokenCost> tokenCostsOfCounts(int64_t rawBefore, int64_t rawAfter, double currencyFactor = 0.86);
+
 }  // namespace tarvela
