@@ -1,11 +1,15 @@
-// Restoration, history commits and key derivation at the sizes users reach.
+// Masking, building a result, restoration, history commits and key
+// derivation at the sizes users reach.
 #include <benchmark/benchmark.h>
 
+#include "app/build_result.h"
 #include "core/crypto.h"
+#include "core/memory_policy.h"
 #include "core/sha256.h"
 #include "core/utf.h"
 #include "mask/map_history.h"
 #include "mask/map_json.h"
+#include "mask/masking.h"
 #include "mask/placeholder.h"
 #include "mask/restore.h"
 
@@ -111,6 +115,91 @@ void BM_Pbkdf2(benchmark::State& state) {
 }
 BENCHMARK(BM_Pbkdf2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A legal text of about `chars` characters holding `spans` values of several
+// kinds (people written in three ways, tax codes, e-mails, IBANs, phones),
+// each value used several times, with the spans detection would return: all
+// also found by the baseline engine, as in a real result.
+struct Document {
+  std::u16string text;
+  detect::SpanList spans;
+};
+
+Document protectedDocument(size_t chars, size_t spans) {
+  Document d;
+  const std::u16string filler = u" ha sottoscritto il presente atto e dichiara di aver ricevuto copia. ";
+  const size_t fill = chars / spans > 40 ? chars / spans - 16 : 10;
+  for (size_t i = 0; i < spans; ++i) {
+    const size_t person = i / 3 % 1500;
+    std::u16string value;
+    std::string type = "PERSONA";
+    switch (i % 6) {
+      case 0: value = u16("Mario Rossi" + std::to_string(person)); break;
+      case 1: value = u16("ROSSI" + std::to_string(person) + " MARIO"); break;
+      case 2: value = u16("Rossi" + std::to_string(person)); break;
+      case 3: type = "CF"; value = u16("RSSMRA80A01H" + std::to_string(100 + i % 800) + "U"); break;
+      case 4: type = "EMAIL"; value = u16("utente" + std::to_string(i % 700) + "@example.it"); break;
+      default: type = "TELEFONO"; value = u16("333 12" + std::to_string(10000 + i % 900)); break;
+    }
+    for (size_t n = 0; n < fill; n += filler.size()) d.text += filler.substr(0, std::min(filler.size(), fill - n));
+    d.spans.push_back(detect::makeSpan(type, d.text + value, d.text.size(), d.text.size() + value.size()));
+    d.text += value;
+  }
+  auto context = std::make_shared<detect::IdentityContext>();
+  context->text = d.text;
+  context->old = d.spans;
+  for (auto& s : d.spans) s.context = context;
+  return d;
+}
+
+void BM_Mask(benchmark::State& state) {
+  const Document d = protectedDocument(1'000'000, static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    const MaskResult r = tarvela::mask::mask(d.text, d.spans, nullptr, {}, {});
+    benchmark::DoNotOptimize(r.text.data());
+  }
+  state.counters["chars"] = static_cast<double>(d.text.size());
+  state.counters["spans"] = static_cast<double>(d.spans.size());
+}
+BENCHMARK(BM_Mask)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A whole result of a 500-page document: masking, the masked name, one token
+// count of the output, the Receipt.
+void BM_BuildResult(benchmark::State& state) {
+  const Document d = protectedDocument(1'500'000, 10'000);
+  DocumentJob job;
+  job.fileName = u"Mario_Rossi7_contratto.pdf";
+  job.original = std::string(300'000, 'x');
+  job.rawText = d.text;
+  job.rawTokens = 400'000;
+  job.markdown = d.text;
+  job.spans = d.spans;
+  ResultOptions options;
+  options.protect = true;
+  for (auto _ : state) {
+    const JobResult r = buildResult(job, job.spans, options);
+    benchmark::DoNotOptimize(r.output.data());
+  }
+  state.counters["chars"] = static_cast<double>(d.text.size());
+}
+BENCHMARK(BM_BuildResult)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The programs keep freed memory for reuse; --default-allocator measures without.
+  bool defaultAllocator = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--default-allocator") {
+      defaultAllocator = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (!defaultAllocator) tarvela::keepFreedMemoryForReuse();
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -69,5 +69,29 @@ check "restore wrong passphrase" 1 "Wrong passphrase or altered map file." \
 check "passphrase never on the command line" 2 "" "$cli" restore --passphrase x "$work/hello.txt"
 check "unknown command" 2 "unknown command" "$cli" frobnicate
 
+# protect: the passphrase is judged before any work, and nothing is written on failure.
+printf 'Il sig. Mario Rossi, CF RSSMRA80A01H501U, vedi anche [PERSONA_1].\n' > "$work/person.txt"
+printf 'short\n' > "$work/short.pass"
+printf '\n' > "$work/empty.pass"
+printf '          \n' > "$work/blank.pass"
+head -c 10000 /dev/zero | tr '\0' 'k' > "$work/long.pass"
+check "protect short passphrase" 1 "The passphrase must be at least 8 characters long." \
+  "$cli" protect -o "$work/p.md" --map-out "$work/p.map" --passphrase-file "$work/short.pass" "$work/person.txt"
+check "protect empty passphrase" 1 "The passphrase must be at least 8 characters long." \
+  "$cli" protect --map-out "$work/p.map" --passphrase-file "$work/empty.pass" "$work/person.txt"
+check "protect blank passphrase" 1 "only blank characters" \
+  "$cli" protect --map-out "$work/p.map" --passphrase-file "$work/blank.pass" "$work/person.txt"
+check "nothing written after a refused passphrase" 2 "" ls "$work/p.md" "$work/p.map"
+check "protect long passphrase" 0 "CF 1" \
+  "$cli" protect -o "$work/p.md" --map-out "$work/p.map" --passphrase-file "$work/long.pass" "$work/person.txt"
+check "a Placeholder already in the text is kept and not reused" 0 "[CF_1], vedi anche [PERSONA_1]." cat "$work/p.md"
+check "protect into a missing folder" 1 "Impossibile scrivere il file" \
+  "$cli" protect -o "$work/missing/p.md" --map-out "$work/p2.map" --passphrase-file "$work/long.pass" "$work/person.txt"
+check "no map left when the output fails" 2 "" ls "$work/p2.map"
+check "protect json" 0 '"placeholders": [' "$cli" protect --json "$work/person.txt"
+check "protect json holds no value" 1 "" bash -c "\"$cli\" protect --json \"$work/person.txt\" 2>&1 | grep RSSMRA80A01H501U"
+check "protect receipt" 0 "| Codici fiscali | 1 |" \
+  bash -c "\"$cli\" protect --receipt \"$work/r\" -o \"$work/r.md\" \"$work/person.txt\" && cat \"$work/r.receipt.md\""
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
