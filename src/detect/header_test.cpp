@@ -33,19 +33,22 @@ bool isBlank(std::u16string_view line) {
   return true;
 }
 
-size_t countOf(std::u16string_view line, char16_t d) {
-  size_t n = 0;
-  for (char16_t c : line) n += c == d;
-  return n;
-}
+constexpr char16_t kFieldDelimiters[3] = {u';', u'\t', u','};
 
-// Pipes not preceded by a backslash.
-std::vector<size_t> pipes(std::u16string_view line) {
+// Unescaped pipes of a text (not preceded by a backslash).
+std::vector<size_t> pipesOf(std::u16string_view line) {
   std::vector<size_t> at;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '|' && (i == 0 || line[i - 1] != '\\')) at.push_back(i);
   }
   return at;
+}
+
+size_t delimiterIndex(char16_t d) { return d == u';' ? 0 : d == u'\t' ? 1 : 2; }
+
+// Number of offsets below `offset` in a sorted list.
+size_t countBelow(const std::vector<size_t>& sorted, size_t offset) {
+  return static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), offset) - sorted.begin());
 }
 
 std::u16string_view trimmed(std::u16string_view s) {
@@ -78,10 +81,24 @@ bool HeaderTest::lineAbove(const Line& line, Line& above) {
   return true;
 }
 
-bool HeaderTest::matches(const Line& line, int kind, char16_t delimiter, size_t count) const {
+const HeaderTest::Delimiters& HeaderTest::delimitersOf(const Line& line) {
+  auto [it, inserted] = delimiters_.try_emplace(line.start);
+  if (inserted) {
+    const std::u16string_view s = text_.substr(line.start, line.end - line.start);
+    it->second.pipes = pipesOf(s);
+    for (size_t i = 0; i < s.size(); ++i) {
+      for (size_t k = 0; k < 3; ++k) {
+        if (s[i] == kFieldDelimiters[k]) it->second.fields[k].push_back(i);
+      }
+    }
+  }
+  return it->second;
+}
+
+bool HeaderTest::matches(const Line& line, int kind, char16_t delimiter, size_t count) {
   std::u16string_view s = text_.substr(line.start, line.end - line.start);
   if (kind == kTable) return startsWithPipe(s);
-  if (kind == kDelimited) return countOf(s, delimiter) == count;
+  if (kind == kDelimited) return delimitersOf(line).fields[delimiterIndex(delimiter)].size() == count;
   return isBlank(s) || listItem().matchAt(s, 0).has_value();
 }
 
@@ -127,8 +144,7 @@ bool HeaderTest::test(size_t position, const Regex& headerLabel) {
   size_t offset = position - line.start;
 
   if (startsWithPipe(s)) {
-    size_t before = 0;
-    for (size_t at : pipes(s)) before += at < offset;
+    const size_t before = countBelow(delimitersOf(line).pipes, offset);
     if (before == 0) return false;
     size_t column = before - 1;
     size_t top = walkUp(line, kTable, 0, 0);
@@ -137,25 +153,27 @@ bool HeaderTest::test(size_t position, const Regex& headerLabel) {
     std::u16string_view row = trimmed(text_.substr(header.start, header.end - header.start));
     if (!row.empty() && row.front() == '|') row.remove_prefix(1);
     if (!row.empty() && row.back() == '|') row.remove_suffix(1);
-    std::vector<size_t> cuts = pipes(row);
+    std::vector<size_t> cuts = pipesOf(row);
     size_t from = column == 0 ? 0 : (column - 1 < cuts.size() ? cuts[column - 1] + 1 : npos);
     if (from == npos) return false;  // a missing cell is empty: no label can match
     size_t to = column < cuts.size() ? cuts[column] : row.size();
     return headerLabel.search(row.substr(from, to - from)).has_value();
   }
 
-  for (char16_t d : {u';', u'\t', u','}) {
-    size_t k = countOf(s, d);
+  for (char16_t d : kFieldDelimiters) {
+    const std::vector<size_t>& fields = delimitersOf(line).fields[delimiterIndex(d)];
+    const size_t k = fields.size();
     if (k == 0) continue;
     size_t top = walkUp(line, kDelimited, d, k);
     if (top == npos) break;  // no header line: go on to lists
-    size_t index = countOf(s.substr(0, offset), d);
+    // The header line has as many delimiters as this one: field `index` of
+    // the row lies under field `index` of the header.
+    const size_t index = countBelow(fields, offset);
     Line header = lineAt(top);
     std::u16string_view h = text_.substr(header.start, header.end - header.start);
-    size_t from = 0;
-    for (size_t i = 0; i < index; ++i) from = h.find(d, from) + 1;
-    size_t to = h.find(d, from);
-    if (to == npos) to = h.size();
+    const std::vector<size_t>& headerFields = delimitersOf(header).fields[delimiterIndex(d)];
+    const size_t from = index == 0 ? 0 : headerFields[index - 1] + 1;
+    const size_t to = index < headerFields.size() ? headerFields[index] : h.size();
     return headerLabel.search(h.substr(from, to - from)).has_value();
   }
 

@@ -8,15 +8,19 @@
 // neither blank nor an item, when at most 120 characters long).
 //
 // A HeaderTest belongs to one text: it remembers the upward walks it made so
-// that the rows of one table or list are walked once. Create one per text.
+// that the rows of one table or list are walked once, and the delimiters of
+// each line it looked at, so that many candidates on one long line cost one
+// reading of that line. Create one per text.
 //
 // Thread-safety: not thread-safe (it caches); never throws.
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <map>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvela {
@@ -44,9 +48,18 @@ class HeaderTest {
   // Tables and rows: start of the header line above `line` (npos: none).
   // Lists: start of the heading above the items (npos: none).
   size_t walkUp(const Line& line, int kind, char16_t delimiter, size_t count);
-  bool matches(const Line& line, int kind, char16_t delimiter, size_t count) const;
+  bool matches(const Line& line, int kind, char16_t delimiter, size_t count);
+
+  // Offsets (within the line) of its unescaped pipes and of each field
+  // delimiter (";", tab, ","), read once per line.
+  struct Delimiters {
+    std::vector<size_t> pipes;
+    std::array<std::vector<size_t>, 3> fields;
+  };
+  const Delimiters& delimitersOf(const Line& line);
 
   std::u16string_view text_;
+  std::unordered_map<size_t, Delimiters> delimiters_;  // by line start
   std::vector<size_t> lineFeeds_;  // built on first use
   bool indexed_ = false;
   std::map<std::tuple<size_t, int, char16_t, size_t>, Walk> walks_;

@@ -145,4 +145,18 @@ TEST(Recognize, HostileInputStaysLinearAndSafe) {
   std::u16string mixed;
   for (int i = 0; i < 20000; ++i) mixed += u"a@b. 0x1 bc1 ** _ «x» 12/03/1980 R.G. 1/22 ";
   expectInvariants(mixed, recognize(mixed));
+
+  // Code-like candidates on one long line (each once looked for a header
+  // above it by reading the whole line again), with lone surrogates between
+  // them, after a header row of delimiters, and in one long table row.
+  for (const std::u16string& unit : {std::u16string(u"IT60 "), std::u16string(u"IT60 \xD800"),
+                                     std::u16string(u"IT09 1088 "), std::u16string(u"IT60;")}) {
+    std::u16string line = unit == u"IT60;" ? u"IBAN;IBAN\n" : u"";
+    for (int i = 0; i < 60000; ++i) line += unit;
+    expectInvariants(line, recognize(line));
+  }
+  std::u16string row;
+  for (int i = 0; i < 6000; ++i) row += u"| IT60 X054 2811 1010 0000 0123 456 ";
+  row += u"|";
+  expectInvariants(row, recognize(row));
 }
