@@ -72,6 +72,28 @@ DocumentJob analysePath(const std::string& path, AnalysisOptions options, const 
   return analyseFile(fileNameOf(path), std::move(bytes), options);
 }
 
+bool readPipelineOptions(const Options& options, PipelineOptions& out) {
+  const std::string mode = options.value("--mode", "snella");
+  if (mode != "snella" && mode != "fedele" && mode != "domanda") {
+    usageError("--mode takes snella, fedele or domanda");
+    return false;
+  }
+  out.format = options.value("--format", "md");
+  if (out.format != "md" && out.format != "txt") {
+    usageError("--format takes md or txt");
+    return false;
+  }
+  const std::u16string question = fromUtf8(options.value("--question"));
+  if (mode == "domanda" && isBlank(question)) {
+    usageError("--mode domanda needs --question TEXT");
+    return false;
+  }
+  out.analysis.reduce = !options.has("--no-reduce");
+  out.analysis.mode = mode == "fedele" ? "fedele" : "snella";
+  if (mode == "domanda") out.analysis.question = question;
+  return true;
+}
+
 bool isBlank(std::u16string_view text) {
   for (char16_t c : text) {
     if (!unicode::isWhiteSpace(c)) return false;

@@ -23,6 +23,17 @@ IngestedDocument ingestFile(const std::string& path, const Context& context);
 // added here). Throws Failure (OcrCancelled after Ctrl-C).
 DocumentJob analysePath(const std::string& path, AnalysisOptions options, const Context& context);
 
+// The options shared by the commands that run the pipeline: --mode,
+// --question, --no-reduce and --format. False (after printing a usage error)
+// when one is wrong.
+struct PipelineOptions {
+  AnalysisOptions analysis;
+  std::string format = "md";
+};
+bool readPipelineOptions(const Options& options, PipelineOptions& out);
+// The flags readPipelineOptions reads.
+inline const std::vector<std::string> kPipelineValueFlags = {"--mode", "--question", "--format"};
+
 // True when the text holds only white space.
 bool isBlank(std::u16string_view text);
 

@@ -82,17 +82,13 @@ nlohmann::ordered_json resultJson(const JobResult& result) {
 
 int runProtect(const std::vector<std::string>& args, const Context& context) {
   Options options;
-  if (!parseOptions(args, {"--mode", "--question", "--format", "-o", "--map-out", "--passphrase-file", "--receipt"},
-                    {"--no-reduce", "--json"}, options)) {
-    return 2;
-  }
+  std::vector<std::string> valueFlags = kPipelineValueFlags;
+  valueFlags.insert(valueFlags.end(), {"-o", "--map-out", "--passphrase-file", "--receipt"});
+  if (!parseOptions(args, valueFlags, {"--no-reduce", "--json"}, options)) return 2;
   if (options.positional.size() != 1) return usageError("protect takes one FILE");
-  const std::string mode = options.value("--mode", "snella");
-  if (mode != "snella" && mode != "fedele" && mode != "domanda") return usageError("--mode takes snella, fedele or domanda");
-  const std::string format = options.value("--format", "md");
-  if (format != "md" && format != "txt") return usageError("--format takes md or txt");
-  const std::u16string question = fromUtf8(options.value("--question"));
-  if (mode == "domanda" && isBlank(question)) return usageError("--mode domanda needs --question TEXT");
+  PipelineOptions pipeline;
+  if (!readPipelineOptions(options, pipeline)) return 2;
+  const std::string& format = pipeline.format;
   const bool json = options.has("--json");
   const std::string outPath = options.value("-o");
   if (options.has("--passphrase-file") && !options.has("--map-out")) {
@@ -110,10 +106,7 @@ int runProtect(const std::vector<std::string>& args, const Context& context) {
     ~Wipe() { wipe(secret); }
   } wipePassphrase{passphrase};
 
-  AnalysisOptions analysis;
-  analysis.reduce = !options.has("--no-reduce");
-  analysis.mode = mode == "fedele" ? "fedele" : "snella";
-  if (mode == "domanda") analysis.question = question;
+  const AnalysisOptions& analysis = pipeline.analysis;
   if (path != "-" && isBlankInput(readFileBytes(path))) throw Failure::message(noTextMessage({}, context.language));
   const DocumentJob job = analysePath(path, analysis, context);
   if (isBlank(job.markdown)) throw Failure::message(noTextMessage(job, context.language));

@@ -33,17 +33,13 @@ namespace {
 
 int runReduce(const std::vector<std::string>& args, const Context& context) {
   Options options;
-  if (!parseOptions(args, {"--mode", "--question", "--format", "--split", "-o", "-d"}, {"--no-reduce", "--json"},
-                    options)) {
-    return 2;
-  }
+  std::vector<std::string> valueFlags = kPipelineValueFlags;
+  valueFlags.insert(valueFlags.end(), {"--split", "-o", "-d"});
+  if (!parseOptions(args, valueFlags, {"--no-reduce", "--json"}, options)) return 2;
   if (options.positional.size() != 1) return usageError("reduce takes one FILE");
-  const std::string mode = options.value("--mode", "snella");
-  if (mode != "snella" && mode != "fedele" && mode != "domanda") return usageError("--mode takes snella, fedele or domanda");
-  const std::string format = options.value("--format", "md");
-  if (format != "md" && format != "txt") return usageError("--format takes md or txt");
-  const std::u16string question = fromUtf8(options.value("--question"));
-  if (mode == "domanda" && isBlank(question)) return usageError("--mode domanda needs --question TEXT");
+  PipelineOptions pipeline;
+  if (!readPipelineOptions(options, pipeline)) return 2;
+  const std::string& format = pipeline.format;
   double splitLimit = 0;
   if (options.has("--split")) {
     try {
@@ -57,10 +53,7 @@ int runReduce(const std::vector<std::string>& args, const Context& context) {
   if (json && outPath.empty() && outDir.empty()) return usageError("--json prints the figures: give -o or -d for the document");
 
   const std::string& path = options.positional[0];
-  AnalysisOptions analysis;
-  analysis.reduce = !options.has("--no-reduce");
-  analysis.mode = mode == "fedele" ? "fedele" : "snella";
-  if (mode == "domanda") analysis.question = question;
+  AnalysisOptions& analysis = pipeline.analysis;
   analysis.detect = false;
   if (isBlankInput(readFileBytes(path))) throw Failure::message(noTextMessage({}, context.language));
   DocumentJob job = analysePath(path, analysis, context);
@@ -95,7 +88,7 @@ int runReduce(const std::vector<std::string>& args, const Context& context) {
     out["file"] = toUtf8(job.fileName);
     out["kind"] = job.kind;
     out["pageCount"] = job.pageCount;
-    out["mode"] = !analysis.reduce ? "none" : mode;
+    out["mode"] = !analysis.reduce ? "none" : options.value("--mode", "snella");
     const ReductionStats& s = job.reductionStats;
     out["stats"] = {{"removedHeaderFooterLines", s.removedHeaderFooterLines},
                     {"removedDuplicateParagraphs", s.removedDuplicateParagraphs},
