@@ -168,7 +168,7 @@ void BM_BuildResult(benchmark::State& state) {
   const Document d = protectedDocument(1'500'000, 10'000);
   DocumentJob job;
   job.fileName = u"Mario_Rossi7_contratto.pdf";
-  job.original = std::string(300'000, 'x');
+  job.originalSha256 = sha256Hex(std::string_view("original"));
   job.rawText = d.text;
   job.rawTokens = 400'000;
   job.markdown = d.text;

@@ -34,7 +34,7 @@ JobResult buildResult(const DocumentJob& job, const detect::SpanList& spans, con
 
   ReceiptInput receipt;
   receipt.fileName = result.name;
-  receipt.original = job.original;
+  receipt.sha256Original = job.originalSha256;
   receipt.output = masked.text;
   if (job.reductionApplied) receipt.operations.emplace_back("riduzione");
   if (options.protect) receipt.operations.emplace_back("protezione");

@@ -1,6 +1,7 @@
 #include "app/pipeline.h"
 
 #include "core/failure.h"
+#include "core/sha256.h"
 #include "core/unicode.h"
 #include "detect/recognize.h"
 #include "ingest/extract_document.h"
@@ -65,7 +66,7 @@ DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::st
                         const std::vector<std::u16string>& pages, const AnalysisOptions& options) {
   DocumentJob job;
   job.fileName = fileName;
-  job.original = std::move(bytes);
+  job.originalSha256 = sha256Hex(std::string_view(bytes));
   job.kind = std::move(kind);
   job.rawText = joinPages(pages);
   job.rawTokens = countTokens(job.rawText);

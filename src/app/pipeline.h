@@ -41,7 +41,7 @@ struct AnalysisOptions {
 // The central record of one loaded document.
 struct DocumentJob {
   std::u16string fileName;
-  std::string original;    // the input's bytes, unchanged
+  std::string originalSha256;  // SHA-256 of the input's bytes, for the Receipt (the bytes are not kept)
   std::string kind;        // "pdf", "docx", "md", "txt"
   std::u16string rawText;  // the pages joined by blank lines
   int64_t rawTokens = -1;  // o200k_base tokens of rawText, counted once (-1: not counted)

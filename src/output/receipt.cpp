@@ -62,7 +62,7 @@ Receipt makeReceipt(const ReceiptInput& input) {
   Receipt receipt;
   receipt.createdAt = isoUtcMillis(input.now.value_or(std::chrono::system_clock::now()));
   receipt.file.name = input.fileName;
-  receipt.file.sha256Original = sha256Hex(input.original);
+  receipt.file.sha256Original = input.sha256Original;
   receipt.file.sha256Output = sha256Hex(std::u16string_view(input.output));
   receipt.operations = input.operations;
   // A code listed twice is counted once, at its first position, so the JSON

@@ -67,9 +67,9 @@ struct Receipt {
 
 struct ReceiptInput {
   std::u16string fileName;  // the output base name
-  // The original file's bytes. REQUIRES: they outlive the makeReceipt call
-  // (they are only fingerprinted, never kept).
-  std::string_view original;
+  // SHA-256 of the original file's bytes (the document keeps only this
+  // fingerprint, not a copy of the file).
+  std::string sha256Original;
   std::u16string output;  // the output text
   std::vector<std::string> operations;
   // Category code → count, in order of first replacement. Entries with a count

@@ -40,7 +40,8 @@ TEST(BuildResult, WithAndWithoutProtection) {
   EXPECT_EQ(masked.receipt.operations, (std::vector<std::string>{"riduzione", "protezione"}));
   EXPECT_EQ(masked.receipt.replaced, (mask::CategoryCounts{{"CF", 1}, {"EMAIL", 1}}));
   EXPECT_EQ(masked.receipt.file.sha256Output, sha256Hex(masked.output));
-  EXPECT_EQ(masked.receipt.file.sha256Original, sha256Hex(job.original));
+  EXPECT_EQ(masked.receipt.file.sha256Original,
+            sha256Hex(std::string_view("Il codice fiscale RSSMRA80A01H501U; scrivere a mario@example.it.")));
   const TokenCost& reference = referenceCost(masked.costs);
   EXPECT_EQ(reference.model, "claude-sonnet-5");
   EXPECT_EQ(masked.receipt.tokens->before, reference.before);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/failure.h"
+#include "core/sha256.h"
 #include "core/utf.h"
 
 using namespace tarvela;
@@ -28,7 +29,7 @@ const system_clock::time_point kNow = at(2026y / October / 18, 9h + 30min + 7ms)
 ReceiptInput sampleInput(Language language) {
   ReceiptInput input;
   input.fileName = u"contratto";
-  input.original = "abc";
+  input.sha256Original = sha256Hex(std::string_view("abc"));
   input.output = u"città";
   input.operations = {"riduzione", "protezione"};
   input.replaced = {{"PERSONA", 3}, {"CF", 0}, {"IBAN", 1}};
