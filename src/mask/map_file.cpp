@@ -23,7 +23,8 @@ Failure tooShort() { return Failure::message("La frase segreta deve avere almeno
 Failure notRecognised() { return Failure::message("File della mappa non riconosciuto."); }
 Failure wrongPassphrase() { return Failure::message("Frase segreta errata o file della mappa alterato."); }
 
-// The passphrase's UTF-8 bytes, wiped when the holder goes away.
+// Secret bytes (a passphrase's UTF-8, a key, a map's plaintext), wiped when
+// the holder goes away, whichever way the function leaves.
 struct SecretBytes {
   std::string bytes;
   explicit SecretBytes(std::u16string_view text) : bytes(toUtf8(text)) {}
@@ -108,16 +109,15 @@ std::optional<std::string> base64Decode(std::string_view text) {
 std::string encryptMap(const SessionMap& map, std::u16string_view passphrase) {
   if (passphrase.size() < kMinPassphrase) throw tooShort();
   if (!isValidMap(map) || mapJsonBytes(map) > kMaxMapBytes) throw notRecognised();
-  std::string plaintext = toJson(map);
+  const SecretBytes plaintext(toJson(map));
   const std::string salt = randomBytes(kSaltBytes);
   const std::string nonce = randomBytes(kNonceBytes);
   std::string ct;
   {
     const SecretBytes secret(passphrase);
     const SecretBytes key(pbkdf2Sha256(secret.bytes, salt, kMapKdfIterations, kKeyBytes));
-    ct = aes256GcmEncrypt(key.bytes, nonce, plaintext);
+    ct = aes256GcmEncrypt(key.bytes, nonce, plaintext.bytes);
   }
-  wipe(plaintext);
   nlohmann::ordered_json file;
   file["format"] = kFormat;
   file["v"] = 1;
@@ -160,17 +160,17 @@ SessionMap decryptMap(std::string_view fileText, std::u16string_view passphrase)
   const auto nonce = base64Decode(*iv);
   const auto sealed = base64Decode(*ct);
   if (!saltBytes || !nonce || nonce->empty() || !sealed) throw wrongPassphrase();
-  std::optional<std::string> plaintext;
+  std::optional<std::string> decrypted;
   {
     const SecretBytes secret(passphrase);
     const SecretBytes key(pbkdf2Sha256(secret.bytes, *saltBytes, kMapKdfIterations, kKeyBytes));
-    plaintext = aes256GcmDecrypt(key.bytes, *nonce, *sealed);
+    decrypted = aes256GcmDecrypt(key.bytes, *nonce, *sealed);
   }
-  if (!plaintext) throw wrongPassphrase();
-  // The JSON reader refuses invalid UTF-8 itself, without another copy of
-  // the plaintext.
-  std::optional<SessionMap> map = parseSessionMap(*plaintext);
-  wipe(*plaintext);
+  if (!decrypted) throw wrongPassphrase();
+  // Wiped on every way out, a failure of the reader included. The JSON
+  // reader refuses invalid UTF-8 itself, without another copy.
+  const SecretBytes plaintext(std::move(*decrypted));
+  std::optional<SessionMap> map = parseSessionMap(plaintext.bytes);
   if (!map) throw wrongPassphrase();
   return std::move(*map);
 }
