@@ -68,6 +68,9 @@ check "restore wrong passphrase" 1 "Wrong passphrase or altered map file." \
   "$maskData/webcrypto_map.protected.txt"
 check "passphrase never on the command line" 2 "" "$cli" restore --passphrase x "$work/hello.txt"
 check "unknown command" 2 "unknown command" "$cli" frobnicate
+# A PDF whose image is cut short: read (with OCR) without a library's warning on stderr.
+check "library warnings stay off stderr" 0 "" \
+  bash -c "\"$cli\" extract \"$(dirname "$0")/../ingest/pdf/data/truncated-jpeg.pdf\" 2>&1 >/dev/null | grep -c . | grep -qx 0"
 
 # protect: the passphrase is judged before any work, and nothing is written on failure.
 printf 'Il sig. Mario Rossi, CF RSSMRA80A01H501U, vedi anche [PERSONA_1].\n' > "$work/person.txt"

@@ -1,6 +1,23 @@
 #include "ingest/pdf/mupdf_bridge.h"
 
 #include <mupdf/pdf.h>
+#include <stdio.h>
+#include <jpeglib.h>
+
+/* MuPDF's JPEG decoder takes libjpeg's standard error manager, whose
+ * warnings ("Corrupt JPEG data: premature end of data segment") go straight
+ * to stderr. The link wraps jpeg_std_error (-Wl,--wrap=jpeg_std_error) so
+ * that every error manager MuPDF makes stays silent; damaged images are
+ * still decoded as far as they go, and fatal errors still reach MuPDF. */
+struct jpeg_error_mgr *__real_jpeg_std_error(struct jpeg_error_mgr *err);
+
+static void silent_jpeg_message(j_common_ptr cinfo) { (void)cinfo; }
+
+struct jpeg_error_mgr *__wrap_jpeg_std_error(struct jpeg_error_mgr *err) {
+  struct jpeg_error_mgr *manager = __real_jpeg_std_error(err);
+  manager->output_message = silent_jpeg_message;
+  return manager;
+}
 
 static void ignore_message(void *user, const char *message) {
   (void)user;
