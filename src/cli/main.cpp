@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "core/memory_policy.h"
+#include "ingest/ocr/single_threaded_ocr.h"
 
 using namespace tarvela;
 
@@ -16,6 +17,7 @@ static void printHelp() {
 
 int main(int argc, char** argv) {
   keepFreedMemoryForReuse();
+  ensureSingleThreadedOcr(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::Context context;
   context.stderrIsTerminal = isatty(STDERR_FILENO);

@@ -7,13 +7,13 @@
 namespace tarvela {
 
 void ensureSingleThreadedOcr(int argc, char** argv) noexcept {
-  if (getenv("OMP_THREAD_LIMIT") != nullptr || argc < 1 || argv == nullptr) return;
+  if (getenv("OMP_THREAD_LIMIT") != nullptr) return;
+  if (setenv("OMP_THREAD_LIMIT", "1", 1) != 0) return;
   // RTLD_NOLOAD only looks among the libraries already in the process; it
   // never loads one.
   void* runtime = dlopen("libgomp.so.1", RTLD_NOW | RTLD_NOLOAD);
-  if (runtime == nullptr) return;
+  if (runtime == nullptr || argc < 1 || argv == nullptr) return;
   dlclose(runtime);
-  if (setenv("OMP_THREAD_LIMIT", "1", 1) != 0) return;
   execv("/proc/self/exe", argv);
   // The restart failed: carry on in this process.
 }

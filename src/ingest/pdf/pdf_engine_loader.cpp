@@ -1,7 +1,6 @@
 #include "ingest/pdf/pdf_engine_loader.h"
 
 #include <dlfcn.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -30,8 +29,6 @@ std::string executableDirectory() {
 PdfEngine* loadEngine() {
   std::string directory = executableDirectory();
   if (directory.empty() || directory.front() != '/') throw Failure::componentMissing(kComponent);
-  // Only when the user has not chosen a limit (overwrite = 0).
-  setenv("OMP_THREAD_LIMIT", "1", 0);
   void* module = dlopen((directory + TARVELA_PDF_ENGINE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) throw Failure::componentMissing(kComponent);
   auto entry = reinterpret_cast<PdfEngineEntry>(dlsym(module, kPdfEngineEntry));

@@ -2,12 +2,9 @@
 //
 // The module is looked for only in the directory of the running executable
 // (the file the system names /proc/self/exe), by its absolute path: never
-// through a search path that the environment could change. Before the
-// module (and with it the OCR engine's OpenMP runtime, which reads its
-// settings once, when it loads) is loaded, OMP_THREAD_LIMIT is set to 1
-// unless the user set it: OCR already runs on lanes of its own, and the
-// runtime's extra threads would only compete with them and make recognition
-// several times slower.
+// through a search path that the environment could change. The programs set
+// the OCR engine's thread limit at start (ingest/ocr/single_threaded_ocr.h);
+// loading changes no environment, since it may run on any thread.
 //
 // The module stays loaded for the rest of the run.
 //

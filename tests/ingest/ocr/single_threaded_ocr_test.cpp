@@ -16,8 +16,10 @@ TEST(EnsureSingleThreadedOcr, RestartsOnceWithTheLimitWhenTheRuntimeIsLoadedAtSt
   EXPECT_EQ(runCommand("env OMP_THREAD_LIMIT=3 " + probe + " uno"), "3/3|uno") << "a limit the user set is kept";
 }
 
-TEST(EnsureSingleThreadedOcr, LeavesProgramsWithoutTheRuntimeAlone) {
-  EXPECT_EQ(runCommand("env -u OMP_THREAD_LIMIT " + std::string(PLAIN_PROBE) + " uno"), "(unset)|uno");
+TEST(EnsureSingleThreadedOcr, SetsTheLimitWithoutRestartingProgramsWithoutTheRuntime) {
+  // plain_probe would print its arguments twice over if it restarted.
+  EXPECT_EQ(runCommand("env -u OMP_THREAD_LIMIT " + std::string(PLAIN_PROBE) + " uno"), "1|uno");
+  EXPECT_EQ(runCommand("env OMP_THREAD_LIMIT=3 " + std::string(PLAIN_PROBE) + " uno"), "3|uno");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Loads the PDF engine through the public extraction call and prints what the
-// loading test checks: whether the OpenMP runtime was already loaded before,
+// Starts as the programs do (setting the OCR thread limit first), loads the PDF
+// engine through the public extraction call and prints what the loading test
+// checks: whether the OpenMP runtime was already loaded before,
 // OMP_THREAD_LIMIT afterwards, and the thread limit the runtime took
 // ("0 1 1" when all is well and the user set no limit), or "missing" when
 // the engine module cannot be loaded.
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "core/failure.h"
+#include "ingest/ocr/single_threaded_ocr.h"
 #include "ingest/pdf/pdf_pages.h"
 
 namespace {
@@ -18,7 +20,8 @@ void* openMpRuntime() { return dlopen("libgomp.so.1", RTLD_NOW | RTLD_NOLOAD); }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  tarvela::ensureSingleThreadedOcr(argc, argv);
   const bool loadedBefore = openMpRuntime() != nullptr;
   tarvela::PdfReader reader;
   try {
