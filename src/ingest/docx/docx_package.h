@@ -2,8 +2,7 @@
 //
 // The package is opened from the caller's bytes without copying them; the
 // bytes must outlive the DocxPackage. Entries are looked up by their exact
-// name ("word/document.xml"). `replaceEntry` builds a new package with one
-// entry's content replaced and every other entry kept as it was.
+// name ("word/document.xml").
 //
 // Errors: a package that cannot be opened, or an entry that cannot be read
 // (damaged data, encryption, a size that does not match), throws
@@ -41,10 +40,5 @@ class DocxPackage {
  private:
   zip* archive_ = nullptr;
 };
-
-// A copy of the package `bytes` in which entry `name` holds `content`.
-// Throws Failure::docxCorrupt() when the package cannot be rewritten or has no
-// such entry.
-std::string replaceEntry(std::string_view bytes, const std::string& name, std::string_view content);
 
 }  // namespace tarvela::docx

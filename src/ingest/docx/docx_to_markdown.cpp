@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/crypto.h"
 #include "core/failure.h"
 #include "core/regex.h"
 #include "core/utf.h"
@@ -60,7 +61,7 @@ std::u16string docxToMarkdown(std::string_view bytes) {
     const Numbering numbering = numberingXml ? Numbering::read(parseXmlPart(std::move(*numberingXml))->document) : Numbering();
     const Styles styles = stylesXml ? Styles::read(parseXmlPart(std::move(*stylesXml))->document) : Styles();
     const auto document = parseXmlPart(std::move(*documentXml));
-    markers = injectNumberMarkers(document->document, numbering, randomUuid());
+    markers = injectNumberMarkers(document->document, numbering, tarvela::randomUuid());
     html = documentToHtml(document->document, styles, numbering);
   }  // the parsed parts are released before the text is rewritten
   std::u16string text = fromUtf8(html);

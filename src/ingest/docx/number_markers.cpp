@@ -118,21 +118,6 @@ class MarkerInjector {
 
 }  // namespace
 
-std::string randomUuid() {
-  unsigned char bytes[16];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) throw Failure::message("Generatore casuale non disponibile.");
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string uuid;
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) uuid += '-';
-    uuid += kHex[bytes[i] >> 4];
-    uuid += kHex[bytes[i] & 0x0F];
-  }
-  return uuid;
-}
-
 std::string numberMarker(std::string_view uuid, std::size_t sequence) {
   std::string marker = "tarvela-number-";
   marker += uuid;
@@ -151,31 +136,3 @@ MarkerTable injectNumberMarkers(pugi::xml_document& document, const Numbering& n
 }
 
 }  // namespace tarvela::docx
-
-namespace tarvela {
-
-NumberMarkers injectNumberMarkers(std::string_view bytes) {
-  using namespace docx;
-  std::optional<std::string> numberingXml;
-  std::optional<std::string> documentXml;
-  {
-    const DocxPackage package(bytes);
-    numberingXml = package.read("word/numbering.xml");
-    documentXml = package.read("word/document.xml");
-  }
-  if (!numberingXml || !documentXml) return {std::string(bytes), {}};
-
-  const auto numberingPart = parseXmlPart(std::move(*numberingXml));
-  const auto documentPart = parseXmlPart(std::move(*documentXml));
-  MarkerTable table = docx::injectNumberMarkers(documentPart->document, Numbering::read(numberingPart->document), randomUuid());
-  if (table.empty()) return {std::string(bytes), {}};
-
-  struct StringWriter : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
-  } writer;
-  documentPart->document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return {replaceEntry(bytes, "word/document.xml", writer.out), std::move(table)};
-}
-
-}  // namespace tarvela

@@ -14,8 +14,7 @@
 // of content a producer wrote twice as alternatives (mc:Choice/mc:Fallback)
 // only the branch that is read is counted.
 //
-// Errors: injectNumberMarkers(bytes) throws Failure::docxCorrupt() for a
-// package or part it cannot read. Thread-safety: pure functions.
+// Thread-safety: pure functions; never throws except on memory exhaustion.
 #pragma once
 
 #include <string>
@@ -31,9 +30,6 @@ namespace tarvela::docx {
 // Marker text → label.
 using MarkerTable = std::unordered_map<std::u16string, std::u16string>;
 
-// A fresh random UUID: 36 characters of lower-case hexadecimal digits and hyphens.
-std::string randomUuid();
-
 // The marker text of sequence number `sequence` under `uuid`.
 std::string numberMarker(std::string_view uuid, std::size_t sequence);
 
@@ -41,17 +37,3 @@ std::string numberMarker(std::string_view uuid, std::size_t sequence);
 MarkerTable injectNumberMarkers(pugi::xml_document& document, const Numbering& numbering, std::string_view uuid);
 
 }  // namespace tarvela::docx
-
-namespace tarvela {
-
-struct NumberMarkers {
-  std::string bytes;       // the package, rewritten when at least one marker was made
-  docx::MarkerTable table;
-};
-
-// Rewrites a DOCX package with marker runs. Without "word/numbering.xml" or
-// "word/document.xml", or when no paragraph qualifies, the input bytes come
-// back unchanged with an empty table.
-NumberMarkers injectNumberMarkers(std::string_view bytes);
-
-}  // namespace tarvela
