@@ -8,6 +8,7 @@ find_package(OpenSSL 3 REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip>=1.7)
 find_package(pugixml 1.13 REQUIRED)
+find_package(ZLIB REQUIRED)
 
 # MuPDF ships static archives only; the pkg-config file misses harfbuzz.
 pkg_check_modules(MUPDF REQUIRED mupdf)

@@ -67,6 +67,8 @@ check "restore wrong passphrase" 1 "Wrong passphrase or altered map file." \
   "$cli" restore --map "$maskData/webcrypto.tarvela-map.json" --passphrase-file "$work/wrong.pass" \
   "$maskData/webcrypto_map.protected.txt"
 check "passphrase never on the command line" 2 "" "$cli" restore --passphrase x "$work/hello.txt"
+check "restore as a Word document" 0 "PK" bash -c "\"$cli\" restore --format docx -o \"$work/reply.docx\" \"$work/hello.txt\" 2>/dev/null && head -c 2 \"$work/reply.docx\""
+check "a Word document only into a file" 2 "needs -o" "$cli" restore --format docx "$work/hello.txt"
 check "unknown command" 2 "unknown command" "$cli" frobnicate
 # A PDF whose image is cut short: read (with OCR) without a library's warning on stderr.
 check "library warnings stay off stderr" 0 "" \
