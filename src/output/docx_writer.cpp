@@ -252,7 +252,15 @@ struct ListNumbering {
 
 class DocumentWriter {
  public:
-  explicit DocumentWriter(std::vector<std::u16string_view> lines) : lines_(std::move(lines)) {}
+  DocumentWriter(std::vector<std::u16string_view> lines, size_t textLength) : lines_(std::move(lines)) {
+    // Room for the markup of a dense document, reserved at once so the part
+    // is never copied while it grows (pages not written to cost nothing).
+    body_.reserve(textLength * 12 + 4096);
+    body_ += kXmlDeclaration;
+    body_ += "<w:document xmlns:w=\"";
+    body_ += kWordNamespace;
+    body_ += "\"><w:body>";
+  }
 
   void write() {
     size_t i = 0;
@@ -276,13 +284,15 @@ class DocumentWriter {
       }
     }
     if (!any) body_ += "<w:p/>";
+    lines_.clear();
   }
 
-  std::string documentXml() const {
-    return std::string(kXmlDeclaration) + "<w:document xmlns:w=\"" + kWordNamespace + "\"><w:body>" + body_ +
-           "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1273\" w:right=\"1273\" "
-           "w:bottom=\"1273\" w:left=\"1273\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/></w:sectPr>"
-           "</w:body></w:document>";
+  // The document part, built in place around the body (which it takes).
+  std::string takeDocumentXml() {
+    body_ += "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1273\" w:right=\"1273\" "
+             "w:bottom=\"1273\" w:left=\"1273\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/></w:sectPr>"
+             "</w:body></w:document>";
+    return std::move(body_);
   }
 
   std::string numberingXml() const {
@@ -440,35 +450,38 @@ std::string relationships(const std::vector<std::pair<std::string, std::string>>
 }  // namespace
 
 std::string makeDocx(std::u16string_view markdown) {
-  std::u16string text(markdown);
-  // Line ends: "\r\n" and "\r" become "\n".
-  size_t w = 0;
-  for (size_t r = 0; r < text.size(); ++r) {
-    if (text[r] == u'\r') {
-      text[w++] = u'\n';
-      if (r + 1 < text.size() && text[r + 1] == u'\n') ++r;
-    } else {
-      text[w++] = text[r];
+  // Line ends: "\r\n" and "\r" become "\n" (a copy only when there are any).
+  std::u16string normalized;
+  if (markdown.find(u'\r') != kNone) {
+    normalized.reserve(markdown.size());
+    for (size_t r = 0; r < markdown.size(); ++r) {
+      if (markdown[r] != u'\r') {
+        normalized += markdown[r];
+        continue;
+      }
+      normalized += u'\n';
+      if (r + 1 < markdown.size() && markdown[r + 1] == u'\n') ++r;
     }
+    markdown = normalized;
   }
-  text.resize(w);
   std::vector<std::u16string_view> lines;
   for (size_t from = 0;;) {
-    const size_t nl = text.find(u'\n', from);
-    lines.push_back(std::u16string_view(text).substr(from, nl == kNone ? kNone : nl - from));
+    const size_t nl = markdown.find(u'\n', from);
+    lines.push_back(markdown.substr(from, nl == kNone ? kNone : nl - from));
     if (nl == kNone) break;
     from = nl + 1;
   }
-  DocumentWriter document(std::move(lines));
+  DocumentWriter document(std::move(lines), markdown.size());
   document.write();
-  return writeZip({
-      {"[Content_Types].xml", contentTypesXml(), true},
-      {"_rels/.rels", relationships({{"officeDocument", "word/document.xml"}}), true},
-      {"word/_rels/document.xml.rels", relationships({{"styles", "styles.xml"}, {"numbering", "numbering.xml"}}), true},
-      {"word/document.xml", document.documentXml(), true},
-      {"word/styles.xml", stylesXml(), true},
-      {"word/numbering.xml", document.numberingXml(), true},
-  });
+  std::vector<ZipEntry> entries;
+  entries.push_back({"[Content_Types].xml", contentTypesXml(), true});
+  entries.push_back({"_rels/.rels", relationships({{"officeDocument", "word/document.xml"}}), true});
+  entries.push_back(
+      {"word/_rels/document.xml.rels", relationships({{"styles", "styles.xml"}, {"numbering", "numbering.xml"}}), true});
+  entries.push_back({"word/document.xml", document.takeDocumentXml(), true});
+  entries.push_back({"word/styles.xml", stylesXml(), true});
+  entries.push_back({"word/numbering.xml", document.numberingXml(), true});
+  return writeZip(std::move(entries));
 }
 
 }  // namespace tarvela

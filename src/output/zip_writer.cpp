@@ -28,19 +28,31 @@ void put32(std::string& out, uint32_t v) {
 
 Failure zipLimit() { return Failure::message("ZIP_LIMIT"); }
 
-// Raw DEFLATE (no zlib header), as ZIP stores it.
+// Raw DEFLATE (no zlib header), as ZIP stores it. The output grows as it is
+// produced, so a large entry that compresses well takes little memory.
 std::string deflateRaw(std::string_view bytes) {
   z_stream stream{};
   if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::bad_alloc();
   }
-  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int status = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
+  std::string out;
+  char chunk[1 << 16];
+  size_t consumed = 0;
+  int flush = Z_NO_FLUSH;
+  int status = Z_OK;
+  do {
+    const size_t input = std::min<size_t>(bytes.size() - consumed, 1u << 30);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + consumed));
+    stream.avail_in = static_cast<uInt>(input);
+    consumed += input;
+    flush = consumed == bytes.size() ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(chunk);
+      stream.avail_out = sizeof chunk;
+      status = deflate(&stream, flush);
+      out.append(chunk, sizeof chunk - stream.avail_out);
+    } while (stream.avail_out == 0);
+  } while (flush != Z_FINISH);
   deflateEnd(&stream);
   if (status != Z_STREAM_END) throw std::bad_alloc();
   return out;
@@ -59,11 +71,11 @@ uint32_t crc32(std::string_view bytes) noexcept {
   return static_cast<uint32_t>(crc);
 }
 
-std::string writeZip(const std::vector<ZipEntry>& entries) {
+std::string writeZip(std::vector<ZipEntry> entries) {
   if (entries.size() > kMaxEntries) throw zipLimit();
   std::string out;
   std::string directory;
-  for (const ZipEntry& entry : entries) {
+  for (ZipEntry& entry : entries) {
     if (entry.bytes.size() > kMaxOffset || entry.name.size() > 0xFFFF) throw zipLimit();
     const std::string data = entry.deflate ? deflateRaw(entry.bytes) : std::string();
     const std::string_view stored = entry.deflate ? std::string_view(data) : std::string_view(entry.bytes);
@@ -85,6 +97,8 @@ std::string writeZip(const std::vector<ZipEntry>& entries) {
     put16(out, 0);
     out += entry.name;
     out += stored;
+    const uint32_t size = static_cast<uint32_t>(entry.bytes.size());
+    std::string().swap(entry.bytes);
 
     put32(directory, 0x02014B50);
     put16(directory, kVersion);
@@ -94,8 +108,8 @@ std::string writeZip(const std::vector<ZipEntry>& entries) {
     put16(directory, 0);
     put16(directory, kDosDate);
     put32(directory, crc);
-    put32(directory, static_cast<uint32_t>(stored.size()));
-    put32(directory, static_cast<uint32_t>(entry.bytes.size()));
+    put32(directory, static_cast<uint32_t>(out.size() - offset - 30 - entry.name.size()));
+    put32(directory, size);
     put16(directory, static_cast<uint16_t>(entry.name.size()));
     put16(directory, 0);  // extra
     put16(directory, 0);  // comment

@@ -24,7 +24,8 @@ struct ZipEntry {
   bool deflate = false;
 };
 
-std::string writeZip(const std::vector<ZipEntry>& entries);
+// Each entry's bytes are released as soon as they are written.
+std::string writeZip(std::vector<ZipEntry> entries);
 
 // The IEEE 802.3 CRC-32 that ZIP uses.
 uint32_t crc32(std::string_view bytes) noexcept;
