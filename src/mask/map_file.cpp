@@ -103,6 +103,9 @@ std::optional<std::string> base64Decode(std::string_view text) {
       out += static_cast<char>((acc >> bits) & 0xFF);
     }
   }
+  // The bits left over after the last byte must be zero: otherwise several
+  // texts would decode to the same bytes, and an altered file could be read.
+  if ((acc & ((1u << bits) - 1)) != 0) return std::nullopt;
   return out;
 }
 

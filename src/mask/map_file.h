@@ -39,7 +39,8 @@ SessionMap decryptMap(std::string_view fileText, std::u16string_view passphrase)
 // Standard Base64 (RFC 4648, with padding).
 std::string base64Encode(std::string_view bytes);
 // Decodes standard Base64; padding may be omitted. nullopt on any other
-// character or an impossible length.
+// character, an impossible length, or left-over bits that are not zero (so
+// each byte string has exactly one accepted text).
 std::optional<std::string> base64Decode(std::string_view text);
 
 }  // namespace tarvela::mask

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "core/crypto.h"
 #include "core/failure.h"
@@ -166,6 +167,49 @@ TEST(MapFile, Base64IsStandardWithPadding) {
   EXPECT_FALSE(base64Decode("Z"));
   EXPECT_FALSE(base64Decode("Zm9v\n"));
   EXPECT_FALSE(base64Decode("Zm-v"));
+}
+
+// Any single altered byte or bit, any truncation, and fields swapped between
+// two files: the file is refused with one of the two messages, never read.
+TEST(MapFile, EveryAlterationIsRefused) {
+  SessionMap map;
+  map.entries.set(u"[PERSONA_1]", entry("PERSONA", "Mario Rossi"));
+  const std::u16string passphrase = u"otto caratteri";
+  const std::string file = encryptMap(map, passphrase);
+  const std::string other = encryptMap(map, passphrase);
+
+  std::vector<std::string> altered;
+  for (size_t i = 0; i < file.size(); ++i) {
+    for (unsigned char bit : {0x01, 0xFF}) {
+      std::string copy = file;
+      copy[i] = static_cast<char>(copy[i] ^ bit);
+      altered.push_back(std::move(copy));
+    }
+  }
+  for (size_t length = 0; length < file.size(); ++length) altered.push_back(file.substr(0, length));
+  const auto fields = [](const std::string& text) { return nlohmann::ordered_json::parse(text); };
+  for (const char* key : {"iv", "ct"}) {
+    auto swapped = fields(file);
+    swapped[key] = fields(other)[key];
+    altered.push_back(swapped.dump());
+  }
+  auto swappedSalt = fields(file);
+  swappedSalt["kdf"]["salt"] = fields(other)["kdf"]["salt"];
+  altered.push_back(swappedSalt.dump());
+
+  // Most alterations fail before any key derivation; the others cost one
+  // each, so they are spread over two threads.
+  std::vector<std::string> outcomes(altered.size());
+  auto judge = [&](size_t from) {
+    for (size_t i = from; i < altered.size(); i += 2) outcomes[i] = failureOf([&] { decryptMap(altered[i], passphrase); });
+  };
+  std::thread second(judge, 1);
+  judge(0);
+  second.join();
+  for (size_t i = 0; i < altered.size(); ++i) {
+    EXPECT_TRUE(outcomes[i] == kNotRecognised || outcomes[i] == kWrongPassphrase) << "alteration " << i << ": " << outcomes[i];
+  }
+  EXPECT_EQ(toJson(decryptMap(file, passphrase)), toJson(map));
 }
 
 }  // namespace
