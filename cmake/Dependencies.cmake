@@ -20,7 +20,11 @@ target_link_libraries(mupdf_static INTERFACE ${MUPDF_STATIC_LDFLAGS} PkgConfig::
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
 set(TARVELA_TESSDATA_DIR "/usr/share/tesseract-ocr/5/tessdata" CACHE PATH "Folder of ita/eng.traineddata compiled into the program")
 
-find_package(qpdf 11 QUIET)
+# qpdf writes the PDF output; Liberation Sans Regular (fonts-liberation) is the
+# Unicode font that output embeds, compiled into the program.
+find_package(qpdf 11 REQUIRED)
+set(TARVELA_UNICODE_FONT_FILE "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
+    CACHE FILEPATH "Liberation Sans Regular, compiled into the program for PDF output")
 
 if(TARVELA_GUI)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Test)

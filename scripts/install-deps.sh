@@ -12,8 +12,11 @@ packages=(
   libmujs-dev libbrotli-dev libpng-dev zlib1g-dev
   libtesseract-dev libleptonica-dev tesseract-ocr-ita tesseract-ocr-eng libqpdf-dev
   fonts-liberation
-  # tests and tools
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # tests and tools (qpdf, pdftotext and unzip: independent readers the output
+  # tests use when present)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth qpdf poppler-utils unzip strace
+  # fuzzing (make fuzz): clang with libFuzzer
+  clang-14 libfuzzer-14-dev
 )
 
 missing=()

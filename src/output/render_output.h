@@ -4,8 +4,14 @@
 // The shown text is what token counts, the clipboard and the Session map's
 // bookkeeping use: the Markdown itself for "md", its plain form otherwise.
 //
-// Thread-safety: pure function. May throw Failure (an unknown format, or a
-// writer that is not available).
+// "pdf" is writePdf (pdf_writer.h) of the plain form, which is also the text
+// returned with it; the PDF carries the time of writing, so its bytes differ
+// from one call to the next.
+//
+// Errors: Failure for an unknown format, and the writers' own failures
+// (PdfUnsupportedText for a text the PDF fonts cannot draw).
+//
+// Thread-safety: may run on any thread, several at once.
 #pragma once
 
 #include <string>
