@@ -79,8 +79,12 @@ bool readPipelineOptions(const Options& options, PipelineOptions& out) {
     return false;
   }
   out.format = options.value("--format", "md");
-  if (out.format != "md" && out.format != "txt") {
-    usageError("--format takes md or txt");
+  if (out.format != "md" && out.format != "txt" && out.format != "pdf") {
+    usageError("--format takes md, txt or pdf");
+    return false;
+  }
+  if (out.format == "pdf" && !options.has("-o") && !options.has("-d")) {
+    usageError("--format pdf needs -o OUT");
     return false;
   }
   const std::u16string question = fromUtf8(options.value("--question"));

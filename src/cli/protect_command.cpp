@@ -2,7 +2,7 @@
 // accepted, as a user who accepts the review unchanged.
 //
 //   protect [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce]
-//           [--format md|txt] [-o OUT] [--map-out MAP [--passphrase-file PW]]
+//           [--format md|txt|pdf] [-o OUT] [--map-out MAP [--passphrase-file PW]]
 //           [--receipt BASE] [--json] FILE
 //
 // The protected document goes to stdout (or OUT). With --map-out the Session
@@ -148,7 +148,7 @@ int runProtect(const std::vector<std::string>& args, const Context& context) {
 
 const CommandRegistration registration{
     "protect",
-    "protect [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce] [--format md|txt] [-o OUT] "
+    "protect [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce] [--format md|txt|pdf] [-o OUT] "
     "[--map-out MAP --passphrase-file PW] [--receipt BASE] [--json] FILE",
     runProtect};
 

@@ -1,7 +1,7 @@
 // tarvela-cli reduce: the pipeline as far as reduction, then the output.
 //
 //   reduce [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce]
-//          [--format md|txt] [--split N [-d DIR]] [-o OUT] [--json] FILE
+//          [--format md|txt|pdf] [--split N [-d DIR]] [-o OUT] [--json] FILE
 //
 // The rendered document goes to stdout (or OUT); with --split N it is cut into
 // parts of at most N tokens (Claude family) and, with -d, each part is written
@@ -118,7 +118,7 @@ int runReduce(const std::vector<std::string>& args, const Context& context) {
 
 const CommandRegistration registration{
     "reduce",
-    "reduce [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce] [--format md|txt] [--split N [-d DIR]] "
+    "reduce [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce] [--format md|txt|pdf] [--split N [-d DIR]] "
     "[-o OUT] [--json] FILE",
     runReduce};
 

@@ -1,13 +1,13 @@
 // tarvela-cli restore: puts the real values back into an assistant's reply.
 //
-//   restore [--map FILE] [--passphrase-file F] [-o OUT] [--format md|txt|docx] REPLY
+//   restore [--map FILE] [--passphrase-file F] [-o OUT] [--format md|txt|docx|pdf] REPLY
 //     REPLY is read as a text file ("-" for standard input). With a Map file
 //     the reply is restored as the Restore screen does it; without one the
 //     reply's Placeholders are only listed. The restored text goes to OUT (or
 //     standard output) as Markdown or plain text; standard error gets the
 //     number restored, the altered Placeholders and every Placeholder left in
 //     the text with its line and column. Values are never printed there.
-//     A Word document (docx) is written only to a file.
+//     A Word document or PDF is written only to a file.
 #include <iostream>
 
 #include "cli/command.h"
@@ -86,8 +86,10 @@ int restoreCommand(const std::vector<std::string>& args, const Context& context)
   if (!parseOptions(args, {"--map", "--passphrase-file", "-o", "--format"}, {}, options)) return 2;
   if (options.positional.size() != 1) return usageError("restore takes one REPLY file (or - for standard input)");
   const std::string format = options.value("--format", "md");
-  if (format != "md" && format != "txt" && format != "docx") return usageError("--format takes md, txt or docx");
-  if (format == "docx" && !options.has("-o")) return usageError("--format docx needs -o OUT");
+  if (format != "md" && format != "txt" && format != "docx" && format != "pdf") {
+    return usageError("--format takes md, txt, docx or pdf");
+  }
+  if ((format == "docx" || format == "pdf") && !options.has("-o")) return usageError("--format " + format + " needs -o OUT");
   if (options.has("--passphrase-file") && !options.has("--map")) {
     return usageError("--passphrase-file goes with --map");
   }
@@ -117,7 +119,7 @@ int restoreCommand(const std::vector<std::string>& args, const Context& context)
 }
 
 const CommandRegistration registration(
-    "restore", "restore [--map FILE --passphrase-file F] [-o OUT] [--format md|txt|docx] REPLY", restoreCommand);
+    "restore", "restore [--map FILE --passphrase-file F] [-o OUT] [--format md|txt|docx|pdf] REPLY", restoreCommand);
 
 }  // namespace
 }  // namespace tarvela::cli

@@ -69,6 +69,8 @@ check "restore wrong passphrase" 1 "Wrong passphrase or altered map file." \
 check "passphrase never on the command line" 2 "" "$cli" restore --passphrase x "$work/hello.txt"
 check "restore as a Word document" 0 "PK" bash -c "\"$cli\" restore --format docx -o \"$work/reply.docx\" \"$work/hello.txt\" 2>/dev/null && head -c 2 \"$work/reply.docx\""
 check "a Word document only into a file" 2 "needs -o" "$cli" restore --format docx "$work/hello.txt"
+check "reduce as a PDF" 0 "%PDF" bash -c "\"$cli\" reduce --format pdf -o \"$work/long.pdf\" \"$work/long.txt\" 2>/dev/null && head -c 4 \"$work/long.pdf\""
+check "a PDF only into a file" 2 "needs -o" "$cli" reduce --format pdf "$work/long.txt"
 check "unknown command" 2 "unknown command" "$cli" frobnicate
 # A PDF whose image is cut short: read (with OCR) without a library's warning on stderr.
 check "library warnings stay off stderr" 0 "" \
