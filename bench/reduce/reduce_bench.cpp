@@ -10,9 +10,11 @@
 // 40,000 word forms; built from a fixed seed so every run reads the same text.
 // Times are CPU times of the calling thread (the machines are shared);
 // "peak_rss_mb" is the process peak right after the reduction, which holds the
-// text, its pages and the reduction's working set. The process keeps freed
-// memory for reuse as the programs do (core/memory_policy.h);
-// `--default-allocator` measures with the C library's defaults instead.
+// text, its pages and the reduction's working set. A document of 2,000,000
+// empty pages (a text file of form feeds) is reduced first, on its own. The
+// process keeps freed memory for reuse as the programs do
+// (core/memory_policy.h); `--default-allocator` measures with the C library's
+// defaults instead.
 // Output lines are "key value" pairs.
 #include <sys/resource.h>
 #include <time.h>
@@ -207,6 +209,19 @@ int main(int argc, char** argv) {
   }
   if (!defaultAllocator) keepFreedMemoryForReuse();
   countTokens(u"warm up");  // loads the rank table
+
+  // A text file of one line and 2,000,000 form feeds: as many empty pages.
+  // Measured first, while the process peak is still low: the growth of the
+  // peak during the reduction is what the reduction itself holds.
+  {
+    std::vector<std::u16string> emptyPages(2'000'001);
+    emptyPages[0] = u"Testo.\n";
+    const double before = peakRssMb();
+    const double emptyTime = seconds([&] { reduceDocument(emptyPages, {ReductionMode::snella, false}); });
+    std::printf("empty_pages_reduce_s %.2f\nempty_pages_reduce_peak_growth_mb %.0f\n", emptyTime,
+                peakRssMb() - before);
+  }
+
   std::vector<std::u16string> pages = makeDocument(characters);
   std::u16string raw;
   for (size_t i = 0; i < pages.size(); ++i) raw += (i ? u"\n\n" : u"") + pages[i];

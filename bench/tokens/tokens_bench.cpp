@@ -2,9 +2,10 @@
 //
 // For each UTF-8 file: countTokens over the whole text (median of several
 // runs, MB/s of UTF-8 input), then a fresh createTokenCounter counter's first
-// and second count of the same text. Finally one long piece of 50,000
-// letters, which must not be quadratic. Times are CPU times. Lines are "key value" pairs that
-// compare.sh reads.
+// and second count of the same text. Finally long pieces, which must not be
+// quadratic: 50,000 random letters and 100,000 times the same letter (after
+// the one-off cost of the long-piece walk's tables). Times are CPU times.
+// Lines are "key value" pairs that compare.sh reads.
 #include <time.h>
 
 #include <algorithm>
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     state = state * 1103515245u + 12345u;
     letters.push_back(static_cast<char16_t>(u'a' + (state >> 16) % 26));
   }
+  // The first piece of 64 KiB or more builds the long-piece walk's tables, once per process.
+  std::printf("long_piece_tables_ms %.1f\n", seconds([&] { countTokens(std::u16string(70000, u'x')); }) * 1e3);
   std::printf("long_piece_50000_ms %.1f\n", seconds([&] { countTokens(letters); }) * 1e3);
   std::printf("repeated_piece_100000_ms %.1f\n", seconds([&] { countTokens(std::u16string(100000, u'a')); }) * 1e3);
   return 0;

@@ -1,5 +1,7 @@
 #include "ingest/text_decoding.h"
 
+#include <algorithm>
+
 #include "core/failure.h"
 #include "core/utf.h"
 
@@ -27,7 +29,10 @@ std::u16string decodeText(std::string_view bytes) {
 }
 
 std::vector<std::u16string> splitFormFeedPages(std::u16string_view text) {
+  // Sized once: a file of form feeds alone has as many pages as bytes, and a
+  // vector growing by doubling would hold up to half as much again.
   std::vector<std::u16string> pages;
+  pages.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\f')) + 1);
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'\f') {

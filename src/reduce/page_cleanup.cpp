@@ -1,5 +1,7 @@
 #include "reduce/page_cleanup.h"
 
+#include <algorithm>
+
 #include "core/unicode.h"
 #include "core/utf.h"
 #include "reduce/reduce_patterns.h"
@@ -136,9 +138,25 @@ bool mayBeTocLine(std::u16string_view line) {
          t.find(u'\t') != std::u16string_view::npos;
 }
 
+// A row of cells separated by tabs, as a spreadsheet pastes it
+// ("Mario\tRossi\t35"): two or more tabs inside the trimmed line. A contents
+// line as a word processor writes it has one, between the title and its page
+// number.
+bool isTabSeparatedRow(std::u16string_view line) {
+  const std::u16string_view t = trimView(line);
+  const size_t first = t.find(u'\t');
+  return first != std::u16string_view::npos && t.find(u'\t', first + 1) != std::u16string_view::npos;
+}
+
+bool isTocLine(std::u16string_view line) {
+  if (!mayBeTocLine(line)) return false;
+  // A table row is a contents line only by dotted leaders, never by its tabs.
+  return isTabSeparatedRow(line) ? leaderTocLine().test(line) : tocLine().test(line);
+}
+
 void removeTableOfContents(PageLines& lines, std::vector<std::u16string>& removed) {
   std::vector<bool> toc(lines.size(), false);
-  for (size_t i = 0; i < lines.size(); ++i) toc[i] = mayBeTocLine(lines[i]) && tocLine().test(lines[i]);
+  for (size_t i = 0; i < lines.size(); ++i) toc[i] = isTocLine(lines[i]);
   std::vector<bool> marked(lines.size(), false);
   bool any = false;
   for (size_t a = 0; a < lines.size();) {
@@ -202,6 +220,9 @@ bool isNoiseLine(std::u16string_view line) {
 
 void cleanPage(PageLines& lines, bool ocrNoise, ReductionStats& stats, std::vector<std::u16string>& removed,
                std::deque<std::u16string>& rebuilt) {
+  // A page of blank lines has nothing to remove; a text file split at form
+  // feeds may have millions of them.
+  if (std::all_of(lines.begin(), lines.end(), [](std::u16string_view l) { return trimView(l).empty(); })) return;
   removePageNumbers(lines, stats, removed);
   if (ocrNoise) removeNoise(lines, stats, removed, rebuilt);
   removeTableOfContents(lines, removed);

@@ -5,8 +5,10 @@
 // as "Pagina 3 di 12" goes (a line holding only a number stays). OCR noise: a
 // short line without digits that is mostly not letters or mostly odd words
 // goes; if it holds e-mail addresses it is replaced by its label and the
-// addresses. Tables of contents: runs of "Title ..... 4" lines go, except
-// runs that look like price lists or lines that carry amounts.
+// addresses. Tables of contents: runs of "Title ..... 4" or "Title<tab>4"
+// lines go, except runs that look like price lists or lines that carry
+// amounts; rows of cells separated by two or more tabs ("Mario<tab>Rossi<tab>35",
+// pasted from a spreadsheet) are data, not contents lines.
 //
 // Thread-safety: pure. Linear in the page's length.
 #pragma once

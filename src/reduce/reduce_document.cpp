@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
+#include <optional>
 
 #include "ingest/line_repair/rejoin_broken_lines.h"
 #include "reduce/duplicates.h"
@@ -30,31 +32,15 @@ std::u16string joinPages(const std::vector<std::u16string>& pages) {
   return raw;
 }
 
-// The lines of a page, with CR LF and lone CR read as LF.
-PageLines pageLines(std::u16string_view page) {
-  PageLines lines;
-  size_t start = 0;
-  for (size_t i = 0; i < page.size(); ++i) {
-    const char16_t c = page[i];
-    if (c != '\n' && c != '\r') continue;
-    lines.push_back(page.substr(start, i - start));
-    if (c == '\r' && i + 1 < page.size() && page[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  lines.push_back(page.substr(start));
-  return lines;
-}
-
 // The raw text, the pages joined with blank lines, read in place: the result
 // guard compares with it and counts it, and builds it only to return it.
+// Nothing is kept per page, so that a document of millions of empty pages
+// (form feeds) costs no more here than its text.
 class JoinedPages {
  public:
   explicit JoinedPages(const std::vector<std::u16string>& pages) : pages_(pages) {
-    for (size_t i = 0; i < pages.size(); ++i) {
-      if (i > 0) pieces_.push_back(u"\n\n");
-      pieces_.push_back(pages[i]);
-      size_ += pieces_.size() > 1 ? pages[i].size() + 2 : pages[i].size();
-    }
+    for (const std::u16string& page : pages) size_ += page.size();
+    if (!pages.empty()) size_ += 2 * (pages.size() - 1);
   }
 
   std::u16string build() const { return joinPages(pages_); }
@@ -64,30 +50,32 @@ class JoinedPages {
   bool equals(std::u16string_view text, size_t lead = 0, size_t trail = 0) const {
     if (lead + trail > size_ || text.size() != size_ - lead - trail) return false;
     size_t pos = 0;  // offset of the piece in the raw text
-    for (std::u16string_view piece : pieces_) {
+    bool same = true;
+    forEachPiece([&](std::u16string_view piece) {
       const size_t from = std::max(pos, lead);
       const size_t to = std::min(pos + piece.size(), size_ - trail);
-      if (from < to && piece.substr(from - pos, to - from) != text.substr(from - lead, to - from)) return false;
+      if (from < to && piece.substr(from - pos, to - from) != text.substr(from - lead, to - from)) same = false;
       pos += piece.size();
-    }
-    return true;
+      return same && pos < size_ - trail;
+    });
+    return same;
   }
 
   // True when `text` and the raw text are equal once both are trimmed.
   bool equalsTrimmed(std::u16string_view text) const {
     size_t lead = 0;
-    for (std::u16string_view piece : pieces_) {
+    forEachPiece([&](std::u16string_view piece) {
       const size_t blank = leadingBlank(piece);
       lead += blank;
-      if (blank < piece.size()) break;
-    }
+      return blank == piece.size();
+    });
     if (lead == size_) return reduce::trimView(text).empty();
     size_t trail = 0;
-    for (size_t i = pieces_.size(); i-- > 0;) {
-      const size_t blank = trailingBlank(pieces_[i]);
+    forEachPieceBackwards([&](std::u16string_view piece) {
+      const size_t blank = trailingBlank(piece);
       trail += blank;
-      if (blank < pieces_[i].size()) break;
-    }
+      return blank == piece.size();
+    });
     return equals(reduce::trimView(text), lead, trail);
   }
 
@@ -114,6 +102,24 @@ class JoinedPages {
   }
 
  private:
+  static constexpr std::u16string_view kSeparator = u"\n\n";
+
+  // Calls visit(piece) for the pieces of the raw text in order (page, "\n\n",
+  // page, …) while it returns true.
+  template <class Visit>
+  void forEachPiece(Visit&& visit) const {
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      if (i > 0 && !visit(kSeparator)) return;
+      if (!visit(std::u16string_view(pages_[i]))) return;
+    }
+  }
+  template <class Visit>
+  void forEachPieceBackwards(Visit&& visit) const {
+    for (size_t i = pages_.size(); i-- > 0;) {
+      if (!visit(std::u16string_view(pages_[i]))) return;
+      if (i > 0 && !visit(kSeparator)) return;
+    }
+  }
   static size_t leadingBlank(std::u16string_view s) {
     const std::u16string_view t = reduce::trimView(s);
     return t.empty() ? s.size() : static_cast<size_t>(t.data() - s.data());
@@ -121,25 +127,17 @@ class JoinedPages {
   static size_t trailingBlank(std::u16string_view s) { return s.size() - reduce::trimEndView(s).size(); }
 
   const std::vector<std::u16string>& pages_;
-  std::vector<std::u16string_view> pieces_;  // page, "\n\n", page, …
   size_t size_ = 0;
 };
 
-std::u16string joinLines(const std::vector<PageLines>& pages) {
-  size_t size = 0;
-  for (const PageLines& page : pages) {
-    for (std::u16string_view line : page) size += line.size() + 2;
+// Appends the lines of a page to `text`, joined with line feeds, after a
+// blank line when a page was appended before.
+void appendPage(std::u16string& text, const PageLines& lines, bool first) {
+  if (!first) text += u"\n\n";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += u'\n';
+    text += lines[i];
   }
-  std::u16string text;
-  text.reserve(size);
-  for (size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) text += u"\n\n";
-    for (size_t i = 0; i < pages[p].size(); ++i) {
-      if (i > 0) text += u'\n';
-      text += pages[p][i];
-    }
-  }
-  return text;
 }
 
 }  // namespace
@@ -159,17 +157,30 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
   const JoinedPages raw(pages);
   ReductionResult result;
 
+  // Pages are split, cleaned and appended one at a time: nothing is kept
+  // per page beyond what the running-header tables hold.
   std::u16string text;
   {
-    std::vector<PageLines> lines;
-    std::deque<std::u16string> rebuilt;
-    lines.reserve(pages.size());
-    for (const std::u16string& page : pages) lines.push_back(pageLines(page));
-    if (lean) {
-      reduce::removeRunningHeaders(lines, result.stats, result.removed);
-      for (PageLines& page : lines) reduce::cleanPage(page, options.ocrNoise, result.stats, result.removed, rebuilt);
+    size_t size = 0;
+    for (const std::u16string& page : pages) size += page.size() + 2;
+    text.reserve(size);
+    std::optional<reduce::RunningHeaders> headers;
+    if (lean) headers.emplace(pages);
+    PageLines lines;
+    std::deque<std::u16string> rebuilt;  // lines rebuilt by the page clean-up, until appended
+    // `removed` lists every header and footer before what the clean-ups
+    // removed, page by page in both parts.
+    std::vector<std::u16string> cleaned;
+    for (size_t p = 0; p < pages.size(); ++p) {
+      reduce::splitPageLines(pages[p], lines);
+      if (lean) {
+        headers->removeFrom(p, lines, result.stats, result.removed);
+        reduce::cleanPage(lines, options.ocrNoise, result.stats, cleaned, rebuilt);
+      }
+      appendPage(text, lines, p == 0);
+      rebuilt.clear();
     }
-    text = joinLines(lines);
+    std::move(cleaned.begin(), cleaned.end(), std::back_inserter(result.removed));
   }
 
   rejoinBrokenLinesInPlace(text);

@@ -39,6 +39,11 @@ const Regex& shortTocLine() {
   return re;
 }
 
+const Regex& leaderTocLine() {
+  static const Regex re("^\\s*.{2,120}?(?:\\s*\\.{4,}|\\s*…{2,})\\s*\\d{1,4}(?:\\s+\\d{1,4})?\\s*$");
+  return re;
+}
+
 const Regex& tocHeading() {
   static const Regex re("^(?:indice|sommario|contents|table of contents)\\s*:?$", Regex::kIgnoreCase);
   return re;

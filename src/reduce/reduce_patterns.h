@@ -20,9 +20,12 @@ const Regex& amountWords();
 const Regex& pageNumberLine();
 // A page marker anywhere in a line: "pag. 3", "3/12" at the end, a time, a date; case-insensitive.
 const Regex& pageMarker();
-// A table-of-contents line ("Oggetto ........ 4") and its short variant.
+// A table-of-contents line ("Oggetto ........ 4", "Oggetto\t4") and its short
+// variant; leaderTocLine is tocLine without the tab between title and page
+// number (dots or ellipses only).
 const Regex& tocLine();
 const Regex& shortTocLine();
+const Regex& leaderTocLine();
 // The heading of a table of contents ("Indice", "Sommario:"); case-insensitive.
 const Regex& tocHeading();
 // An e-mail address standing on its own between delimiters.

@@ -1,6 +1,7 @@
 #include "reduce/running_headers.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "reduce/hashed_table.h"
 #include "reduce/reduce_patterns.h"
@@ -37,12 +38,15 @@ bool sameForm(std::u16string_view a, std::u16string_view b, Form form) {
 }
 
 // The zone of a page: its first min(6, n/2) and last min(3, n/3) lines.
+// Reused from page to page.
 class PageZone {
  public:
-  explicit PageZone(const PageLines& lines)
-      : count_(lines.size()), top_(std::min<size_t>(6, count_ / 2)), bottom_(std::min<size_t>(3, count_ / 3)) {
+  void assign(const PageLines& lines) {
+    count_ = lines.size();
+    top_ = std::min<size_t>(6, count_ / 2);
+    bottom_ = std::min<size_t>(3, count_ / 3);
+    zone_.assign(count_ < kMinPageLines ? 0 : top_ + bottom_, ZoneLine{});
     if (count_ < kMinPageLines) return;
-    zone_.resize(top_ + bottom_);
     for (size_t i = 0; i < count_; ++i) {
       if (!inZone(i)) {
         i = count_ - bottom_ - 1;
@@ -67,9 +71,9 @@ class PageZone {
   bool inZone(size_t i) const { return i < top_ || i >= count_ - bottom_; }
   size_t slot(size_t i) const { return i < top_ ? i : top_ + (i - (count_ - bottom_)); }
 
-  size_t count_;
-  size_t top_;
-  size_t bottom_;
+  size_t count_ = 0;
+  size_t top_ = 0;
+  size_t bottom_ = 0;
   std::vector<ZoneLine> zone_;
 };
 
@@ -79,7 +83,8 @@ bool isBlank(std::u16string_view line) { return trimView(line).empty(); }
 // the same form. Also serves as a set (a count of at least 1).
 class FormCounts {
  public:
-  FormCounts(Form form, size_t expected) : form_(form), table_(expected) {}
+  // The table starts small and grows with the distinct forms it holds.
+  explicit FormCounts(Form form) : form_(form) {}
 
   int countOf(const ZoneLine& z) {
     const Entry* e = find(z);
@@ -124,98 +129,133 @@ bool formSeenEarlier(const std::vector<ZoneLine>& zone, size_t k, Form form) {
 
 }  // namespace
 
-void removeRunningHeaders(std::vector<PageLines>& pages, ReductionStats& stats, std::vector<std::u16string>& removed) {
-  const size_t pageCount = pages.size();
-  if (pageCount < 3) return;
-  const int threshold = std::max<int>(3, static_cast<int>((pageCount + 1) / 2));
+struct RunningHeaders::State {
+  State() : keyPages(Form::key), plainPages(Form::plain), seenKeys(Form::key), seenPlains(Form::plain) {}
 
-  // The tables below hold views of the page lines, which stay in place.
-  std::vector<PageZone> zones;
-  zones.reserve(pageCount);
-  FormCounts keyPages(Form::key, pageCount * 4);
-  FormCounts plainPages(Form::plain, pageCount * 4);
-  for (const PageLines& lines : pages) {
-    zones.emplace_back(lines);
+  size_t pageCount = 0;
+  size_t nextPage = 0;  // the page removeFrom() expects next
+  int threshold = 0;
+  // On how many pages each form stands in the zone; the tables hold views of
+  // the page lines, which stay in place.
+  FormCounts keyPages;
+  FormCounts plainPages;
+  // The forms decided so far, as the decision goes through the pages.
+  FormCounts seenKeys;
+  FormCounts seenPlains;
+  // Scratch of the page being decided.
+  PageZone zone;
+  std::vector<bool> marked;
+  std::vector<bool> settled;
+  std::vector<signed char> boundary;
+};
+
+RunningHeaders::RunningHeaders(const std::vector<std::u16string>& pages) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.pageCount = pages.size();
+  if (s.pageCount < 3) return;
+  s.threshold = std::max<int>(3, static_cast<int>((s.pageCount + 1) / 2));
+  PageLines lines;
+  for (const std::u16string& page : pages) {
+    splitPageLines(page, lines);
+    if (lines.size() < kMinPageLines) continue;
+    s.zone.assign(lines);
     // Each distinct non-empty form counts once per page.
-    const std::vector<ZoneLine>& zone = zones.back().lines();
+    const std::vector<ZoneLine>& zone = s.zone.lines();
     for (size_t k = 0; k < zone.size(); ++k) {
       const ZoneLine& z = zone[k];
       if (!z.eligible || z.plain.length == 0) continue;
-      if (!formSeenEarlier(zone, k, Form::key)) keyPages.add(z);
-      if (!formSeenEarlier(zone, k, Form::plain)) plainPages.add(z);
+      if (!formSeenEarlier(zone, k, Form::key)) s.keyPages.add(z);
+      if (!formSeenEarlier(zone, k, Form::plain)) s.plainPages.add(z);
     }
   }
-  auto repeated = [&](const ZoneLine& z) { return z.eligible && keyPages.countOf(z) >= threshold; };
+}
 
-  FormCounts seenKeys(Form::key, pageCount);
-  FormCounts seenPlains(Form::plain, pageCount);
-  for (size_t p = 0; p < pageCount; ++p) {
-    PageLines& lines = pages[p];
-    const PageZone& zone = zones[p];
-    if (lines.size() < kMinPageLines) continue;
+RunningHeaders::~RunningHeaders() = default;
 
-    // A line above a candidate that marks the candidate as standing apart
-    // from the body text: a page number, a finished sentence, or itself a
-    // running header or footer.
-    auto separates = [&](size_t i) {
-      if (pageNumberLine().test(lines[i])) return true;
-      if (endsWithAny(trimView(lines[i]), u".;:!?»)")) return true;
-      return repeated(zone.at(i)) && plainPages.countOf(zone.at(i)) >= threshold;
-    };
+void RunningHeaders::removeFrom(size_t page, PageLines& lines, ReductionStats& stats,
+                                std::vector<std::u16string>& removed) {
+  State& s = *state_;
+  assert(page == s.nextPage);
+  s.nextPage = page + 1;
+  if (s.pageCount < 3 || lines.size() < kMinPageLines) return;
+  s.zone.assign(lines);
+  const PageZone& zone = s.zone;
+  auto repeated = [&](const ZoneLine& z) { return z.eligible && s.keyPages.countOf(z) >= s.threshold; };
+  // A running header or footer by its very words: on at least the threshold of pages.
+  auto everyPage = [&](const ZoneLine& z) { return s.plainPages.countOf(z) >= s.threshold; };
 
-    std::vector<bool> marked(lines.size(), false);
-    bool anyMarked = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const ZoneLine& z = zone.at(i);
-      if (!repeated(z)) continue;
-      if (amountWords().test(lines[i])) continue;
-      if (!pageNumberLine().test(lines[i])) {
-        size_t above = i;
-        while (above > 0 && isBlank(lines[above - 1])) --above;
-        if (above > 0 && !separates(above - 1)) continue;  // continues the body text
-      }
-      if (seenPlains.countOf(z) == 0 && seenKeys.countOf(z) > 0 && !pageMarker().test(lines[i])) {
-        seenPlains.add(z);
-        continue;
-      }
-      seenPlains.add(z);
-      if (seenKeys.add(z)) continue;  // the first occurrence in the document stays
-      marked[i] = true;
-      anyMarked = true;
-    }
-    if (!anyMarked) continue;
+  // A line above a candidate that marks the candidate as standing apart
+  // from the body text: a page number, a finished sentence, or itself a
+  // running header or footer.
+  auto separates = [&](size_t i) {
+    if (pageNumberLine().test(lines[i])) return true;
+    if (endsWithAny(trimView(lines[i]), u".;:!?»)")) return true;
+    return repeated(zone.at(i)) && everyPage(zone.at(i));
+  };
 
-    // Rescue: a marked line that reads as part of a sentence with its
-    // neighbour stays, and so does the neighbour.
-    std::vector<signed char> boundary(lines.size(), -1);
-    auto hasBoundary = [&](size_t i) {
-      if (boundary[i] < 0) boundary[i] = hasSentenceBoundary(lines[i]) ? 1 : 0;
-      return boundary[i] == 1;
-    };
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (marked[i] == marked[i + 1] || isBlank(lines[i]) || isBlank(lines[i + 1])) continue;
-        if (endsWithAny(trimView(lines[i]), u".;!?")) continue;
-        if (startsWithSmallLetter(trimView(lines[i + 1])) || hasBoundary(i) || hasBoundary(i + 1)) {
-          marked[i] = marked[i + 1] = false;
-          changed = true;
-        }
-      }
-    }
-
-    PageLines kept;
-    kept.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (marked[i]) {
-        ++stats.removedHeaderFooterLines;
-        removed.emplace_back(lines[i]);
-      } else {
-        kept.push_back(lines[i]);
-      }
-    }
-    lines = std::move(kept);
+  // Lines that repeat a running header or footer decided on an earlier page
+  // (kept there as the first occurrence, or removed): the rescue below never
+  // keeps them.
+  s.settled.assign(lines.size(), false);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const ZoneLine& z = zone.at(i);
+    if (repeated(z) && everyPage(z) && s.seenPlains.countOf(z) > 0) s.settled[i] = true;
   }
+
+  std::vector<bool>& marked = s.marked;
+  marked.assign(lines.size(), false);
+  bool anyMarked = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const ZoneLine& z = zone.at(i);
+    if (!repeated(z)) continue;
+    if (amountWords().test(lines[i])) continue;
+    if (!pageNumberLine().test(lines[i])) {
+      size_t above = i;
+      while (above > 0 && isBlank(lines[above - 1])) --above;
+      if (above > 0 && !separates(above - 1)) continue;  // continues the body text
+    }
+    if (s.seenPlains.countOf(z) == 0 && s.seenKeys.countOf(z) > 0 && !pageMarker().test(lines[i])) {
+      s.seenPlains.add(z);
+      continue;
+    }
+    s.seenPlains.add(z);
+    if (s.seenKeys.add(z)) continue;  // the first occurrence in the document stays
+    marked[i] = true;
+    anyMarked = true;
+  }
+  if (!anyMarked) return;
+
+  // Rescue: a marked line that reads as part of a sentence with its
+  // neighbour stays, and so does the neighbour; a settled line never does.
+  std::vector<signed char>& boundary = s.boundary;
+  boundary.assign(lines.size(), -1);
+  auto hasBoundary = [&](size_t i) {
+    if (boundary[i] < 0) boundary[i] = hasSentenceBoundary(lines[i]) ? 1 : 0;
+    return boundary[i] == 1;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (marked[i] == marked[i + 1] || isBlank(lines[i]) || isBlank(lines[i + 1])) continue;
+      if (s.settled[marked[i] ? i : i + 1]) continue;
+      if (endsWithAny(trimView(lines[i]), u".;!?")) continue;
+      if (startsWithSmallLetter(trimView(lines[i + 1])) || hasBoundary(i) || hasBoundary(i + 1)) {
+        marked[i] = marked[i + 1] = false;
+        changed = true;
+      }
+    }
+  }
+
+  size_t w = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (marked[i]) {
+      ++stats.removedHeaderFooterLines;
+      removed.emplace_back(lines[i]);
+    } else {
+      lines[w++] = lines[i];
+    }
+  }
+  lines.resize(w);
 }
 
 }  // namespace tarvela::reduce

@@ -195,4 +195,17 @@ std::vector<std::u16string_view> splitLines(std::u16string_view text) {
   return lines;
 }
 
+void splitPageLines(std::u16string_view page, std::vector<std::u16string_view>& lines) {
+  lines.clear();
+  size_t start = 0;
+  for (size_t i = 0; i < page.size(); ++i) {
+    const char16_t c = page[i];
+    if (c != '\n' && c != '\r') continue;
+    lines.push_back(page.substr(start, i - start));
+    if (c == '\r' && i + 1 < page.size() && page[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(page.substr(start));
+}
+
 }  // namespace tarvela::reduce

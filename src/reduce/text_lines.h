@@ -52,4 +52,9 @@ std::vector<std::u16string_view> splitAtBlankLines(std::u16string_view text);
 // Lines of a text split at every line feed (a text without one is one line).
 std::vector<std::u16string_view> splitLines(std::u16string_view text);
 
+// The lines of a page, with CR LF and a lone CR read as LF, written over
+// `lines` (whose capacity is reused: a document's pages are split one after
+// the other into one buffer).
+void splitPageLines(std::u16string_view page, std::vector<std::u16string_view>& lines);
+
 }  // namespace tarvela::reduce

@@ -90,6 +90,10 @@ TEST(RunningHeaders, PageNumberFootersAreSplitBetweenTheTwoRules) {
   EXPECT_EQ(r.stats.removedPageNumbers, 1);
   EXPECT_EQ(r.stats.removedHeaderFooterLines, 9);
   EXPECT_FALSE(contains(r.markdown, "Pagina"));
+  // Headers and footers of every page are listed before the page numbers.
+  ASSERT_EQ(r.removed.size(), 10u);
+  EXPECT_EQ(r.removed.front(), u"Pagina 2 di 10");
+  EXPECT_EQ(r.removed.back(), u"Pagina 1 di 10");
 }
 
 TEST(RunningHeaders, LinesThatBelongToTheBodyStay) {
@@ -114,6 +118,50 @@ TEST(RunningHeaders, LinesThatBelongToTheBodyStay) {
     EXPECT_EQ(r.stats.removedHeaderFooterLines, 0) << c.name;
     EXPECT_EQ(occurrences(r.markdown, c.footer), 6u) << c.name;
   }
+}
+
+// Five pages under a two-line running header, the body running on from each
+// page into the next in mid-sentence: every page after the first opens, below
+// the header, with the small-letter end of the sentence cut by the page break.
+Pages runOnContract(const std::string& secondHeaderLine) {
+  const std::string ends[] = {"la documentazione da presentare entro", "i difetti da segnalare entro",
+                              "ogni variazione da comunicare entro", "il verbale da firmare entro", "Fine."};
+  const std::string starts[] = {"Premesse del contratto.", "dieci giorni. Il fornitore conserva copia.",
+                                "cinque giorni. Il cliente ne prende atto.", "tre giorni. Le variazioni non valgono.",
+                                "trenta giorni. Il verbale vale come collaudo."};
+  Pages pages;
+  for (int p = 0; p < 5; ++p) {
+    std::string second = secondHeaderLine;
+    if (size_t at = second.find('#'); at != std::string::npos) second.replace(at, 1, std::to_string(p + 1));
+    std::vector<std::string> lines = {"ACME Forniture S.p.A.", second, starts[p]};
+    for (auto& l : bodyLines(p)) lines.push_back(l);
+    lines.push_back(ends[p]);
+    pages.push_back(joinLines(lines));
+  }
+  return pages;
+}
+
+TEST(RunningHeaders, BodyRunningOnAcrossPagesKeepsNoRepeatedHeader) {
+  ReductionResult r = reduceDocument(runOnContract("Capitolato tecnico – Rev. 2 del 14/02/2024"));
+  EXPECT_EQ(occurrences(r.markdown, "ACME Forniture S.p.A."), 1u);
+  EXPECT_EQ(occurrences(r.markdown, "Capitolato tecnico – Rev. 2 del 14/02/2024"), 1u);
+  EXPECT_EQ(r.stats.removedHeaderFooterLines, 8);
+  for (const char* whole : {"da presentare entro\n\ndieci giorni.", "da segnalare entro\n\ncinque giorni.",
+                            "da comunicare entro\n\ntre giorni.", "da firmare entro\n\ntrenta giorni."}) {
+    EXPECT_TRUE(contains(r.markdown, whole)) << whole;
+  }
+}
+
+TEST(RunningHeaders, LinesThatDifferFromPageToPageAreStillRescued) {
+  // A header line whose date changes on every page shares only its shape
+  // with the others: it reads on into the small-letter line below it and
+  // stays, as the first header line above it does not (it ends with a full stop).
+  ReductionResult r = reduceDocument(runOnContract("Verbale di consegna del 1#/02/2024"));
+  EXPECT_EQ(occurrences(r.markdown, "ACME Forniture S.p.A."), 1u);
+  for (int p = 1; p <= 5; ++p) {
+    EXPECT_TRUE(contains(r.markdown, "Verbale di consegna del 1" + std::to_string(p) + "/02/2024")) << p;
+  }
+  EXPECT_EQ(r.stats.removedHeaderFooterLines, 4);
 }
 
 TEST(PageNumbers, OnlyEdgeLinesGo) {
@@ -147,6 +195,32 @@ TEST(TableOfContents, PriceListsAndAmountsStay) {
   ReductionResult r = reduceDocument(headed);
   EXPECT_EQ(r.removed, (std::vector<std::u16string>{u"Premesse .... 2", u"Allegati .... 11"}));
   EXPECT_TRUE(contains(r.markdown, "Totale complessivo .... 9"));
+}
+
+TEST(TableOfContents, TabsMakeAContentsLineOnlyBetweenTitleAndPageNumber) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"contents as a word processor writes them", {"Introduzione\t3", "Oggetto del contratto\t4", "Durata\t7"}, true},
+      {"rows pasted from a spreadsheet", {"Mario\tRossi\t35", "Anna\tBianchi\t41", "Luca\tVerdi\t29"}, false},
+      {"rows with an empty cell", {"Mario\t\t35", "Anna\t\t41", "Luca\t\t29"}, false},
+      {"dotted leaders in a row of cells", {"1\tPremesse ..... 3", "2\tOggetto ..... 4", "3\tDurata ..... 7"}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> page = {"Elenco."};
+    page.insert(page.end(), c.lines.begin(), c.lines.end());
+    page.push_back("Fine dell'elenco.");
+    ReductionResult r = reduceDocument({joinLines(page)}, {ReductionMode::snella, false});
+    EXPECT_EQ(r.removed.size(), c.removed ? c.lines.size() : 0u) << c.name;
+    std::string kept = c.lines[1];  // as reduction writes it, each run of tabs one space
+    for (size_t at; (at = kept.find('\t')) != std::string::npos;) {
+      kept.replace(at, kept.find_first_not_of('\t', at) - at, " ");
+    }
+    EXPECT_EQ(contains(r.markdown, kept), !c.removed) << c.name;
+  }
 }
 
 TEST(Noise, EmailLineIsRebuiltForPdfInputOnly) {

@@ -10,9 +10,29 @@ constexpr uint32_t kNone = RankTable::kNoRank;
 // Up to this many bytes a linear scan per merge beats the heap.
 constexpr size_t kShortPiece = 48;
 
+// Bytes of the UTF-8 form of `text` (a lone surrogate as U+FFFD).
+size_t utf8Length(std::u16string_view text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      n += 1;
+    } else if (c < 0x800) {
+      n += 2;
+    } else if (c <= 0xDBFF && c >= 0xD800 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      n += 4;
+      ++i;
+    } else {
+      n += 3;
+    }
+  }
+  return n;
+}
+
 // UTF-16 to UTF-8 into `out`; a lone surrogate is written as U+FFFD.
-void encodeUtf8(std::u16string_view text, std::vector<uint8_t>& out) {
-  out.resize(text.size() * 3);
+// REQUIRES: `room` is at least the length of the UTF-8 form.
+void encodeUtf8(std::u16string_view text, std::vector<uint8_t>& out, size_t room) {
+  out.resize(room);
   uint8_t* o = out.data();
   const size_t n = text.size();
   for (size_t i = 0; i < n; ++i) {
@@ -46,11 +66,25 @@ void encodeUtf8(std::u16string_view text, std::vector<uint8_t>& out) {
 }  // namespace
 
 size_t PieceEncoder::countPiece(std::u16string_view piece) {
-  encodeUtf8(piece, utf8_);
-  return countBytes(utf8_.data(), utf8_.size());
+  if (piece.size() < kLongPiece / 3) {
+    encodeUtf8(piece, utf8_, piece.size() * 3);
+    return countBytes(utf8_.data(), utf8_.size());
+  }
+  // A long piece gets a buffer of its own, freed once it is counted: a
+  // thread that met one huge word does not keep its size.
+  std::vector<uint8_t> utf8;
+  encodeUtf8(piece, utf8, utf8Length(piece));
+  return countBytes(utf8.data(), utf8.size());
 }
 
 size_t PieceEncoder::countBytes(const uint8_t* bytes, size_t length) {
+  if (length >= kLongPiece) {
+    if (const auto count = longPieces_.count(bytes, length)) return *count;
+  }
+  return countByJoiningPairs(bytes, length);
+}
+
+size_t PieceEncoder::countByJoiningPairs(const uint8_t* bytes, size_t length) {
   if (length <= 1) return length;
   if (length <= RankTable::kMaxLength && table_.rank(bytes, length) != kNone) return 1;
   return length <= kShortPiece ? mergeShort(bytes, length) : mergeLong(bytes, length);

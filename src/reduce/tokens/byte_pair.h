@@ -5,11 +5,14 @@
 // token it counts 1; otherwise merging starts from single bytes and
 // repeatedly joins the adjacent pair whose joined bytes have the lowest rank
 // (the leftmost on equal ranks) until no adjacent pair is a token; the parts
-// left are the tokens. Short pieces use a linear scan per merge; long ones a
-// heap over a linked list, so a 100,000-letter piece costs O(n log n).
+// left are the tokens. Short pieces use a linear scan per merge, longer ones
+// a heap over a linked list (O(n log n)); pieces of kLongPiece bytes and more
+// are counted by LongPieceCounter (long_piece.h) in one linear walk, with the
+// same result.
 //
 // Thread-safety: a PieceEncoder holds scratch buffers and belongs to one
-// thread; the rank table it reads is shared and read-only.
+// thread; the rank table and the long-piece tables it reads are shared and
+// read-only.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reduce/tokens/long_piece.h"
 #include "reduce/tokens/rank_table.h"
 
 namespace tarvela::tokens {
@@ -33,6 +37,10 @@ class PieceEncoder {
   // beyond what merging itself gives).
   size_t countBytes(const uint8_t* bytes, size_t length);
 
+  // The same count by joining pairs alone, whatever the length: what the
+  // walk over long pieces is compared with.
+  size_t countByJoiningPairs(const uint8_t* bytes, size_t length);
+
  private:
   size_t mergeShort(const uint8_t* bytes, size_t length);
   size_t mergeLong(const uint8_t* bytes, size_t length);
@@ -45,6 +53,7 @@ class PieceEncoder {
   };
 
   const RankTable& table_;
+  LongPieceCounter longPieces_;
   std::vector<uint8_t> utf8_;
   std::vector<uint32_t> starts_;
   std::vector<uint32_t> ranks_;

@@ -146,6 +146,16 @@ bool RankTable::load(const uint8_t* data, size_t size) {
   return true;
 }
 
+void RankTable::forEachToken(
+    const std::function<void(uint32_t rank, const uint8_t* bytes, size_t length)>& visit) const {
+  size_t offset = 1;  // as load() checked it
+  for (uint32_t r = 0; r < count_; ++r) {
+    const uint32_t length = readU32(entries_ + offset) & 0xFF;
+    visit(r, entries_ + offset + 4, length);
+    offset += 4 + length;
+  }
+}
+
 const RankTable& RankTable::instance() {
   static RankTable table;
   static const bool valid =

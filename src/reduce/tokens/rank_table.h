@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tarvela::tokens {
@@ -31,6 +32,10 @@ class RankTable {
   uint32_t rank(const uint8_t* bytes, size_t length) const noexcept;
 
   size_t size() const noexcept { return count_; }
+
+  // Calls visit(rank, bytes, length) for every token, in rank order. The
+  // bytes stay valid for the life of the process.
+  void forEachToken(const std::function<void(uint32_t rank, const uint8_t* bytes, size_t length)>& visit) const;
 
  private:
   RankTable() = default;
