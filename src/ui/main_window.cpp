@@ -155,7 +155,7 @@ void MainWindow::buildSections() {
     centre->setContentsMargins(32, 26, 32, 32);
     QWidget* content = nullptr;
     if (id == QLatin1String("riduci")) {
-      prepare_ = new PrepareScreen(options_.engine(), options_.language, holder);
+      prepare_ = new PrepareScreen(options_.engine(), options_.language, &session_, holder);
       connect(prepare_, &PrepareScreen::sessionCleared, this, [this] { session_.clear(); });
       content = prepare_;
     } else if (id == QLatin1String("ripristina")) {

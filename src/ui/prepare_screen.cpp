@@ -22,8 +22,10 @@
 #include "ui/drop_zone.h"
 #include "ui/icons.h"
 #include "ui/locale_format.h"
+#include "ui/map_box.h"
 #include "ui/platform.h"
 #include "ui/result_tile.h"
+#include "ui/review_panel.h"
 #include "ui/strings.h"
 #include "ui/theme.h"
 
@@ -56,8 +58,6 @@ class PasteBox : public QPlainTextEdit {
 };
 
 namespace {
-
-constexpr int kEditSettleMs = 400;  // pause in typing before an edit is taken
 
 const QUrl kChatGptAddress(QStringLiteral("https://chatgpt.com/"));
 const QUrl kClaudeAddress(QStringLiteral("https://claude.ai/new"));
@@ -97,15 +97,12 @@ QString formatName(const Strings& s, const std::string& key) {
 
 }  // namespace
 
-PrepareScreen::PrepareScreen(desktop::DocumentEngine engine, Language language, QWidget* parent)
+PrepareScreen::PrepareScreen(desktop::DocumentEngine engine, Language language, desktop::SessionState* session,
+                             QWidget* parent)
     : QWidget(parent), strings_(strings(language)), language_(language) {
   setObjectName(QStringLiteral("prepareScreen"));
   const std::vector<std::string> formats = engine.formats;
-  controller_ = new DocumentController(std::move(engine), language, this);
-  editTimer_ = new QTimer(this);
-  editTimer_->setSingleShot(true);
-  editTimer_->setInterval(kEditSettleMs);
-  connect(editTimer_, &QTimer::timeout, this, [this] { controller_->editOutput(editor_->toPlainText()); });
+  controller_ = new DocumentController(std::move(engine), language, this, session);
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
@@ -147,11 +144,28 @@ PrepareScreen::PrepareScreen(desktop::DocumentEngine engine, Language language, 
   connect(controller_, &DocumentController::stateChanged, this, &PrepareScreen::refresh);
   connect(controller_, &DocumentController::sessionCleared, this, &PrepareScreen::sessionCleared);
   connect(controller_, &DocumentController::resultTextChanged, this, [this] {
-    editTimer_->stop();
-    const QSignalBlocker block(editor_);
-    const std::u16string& output = controller_->result().output;
-    editor_->setPlainText(QString(reinterpret_cast<const QChar*>(output.data()), static_cast<qsizetype>(output.size())));
+    // A rebuild of the same document keeps the view where the user was.
+    const quint64 serial = controller_->resultSerial();
+    const bool sameDocument = review_->property("file").toULongLong() == controller_->file().id;
+    review_->setProperty("file", controller_->file().id);
+    review_->showText(QString::fromStdU16String(controller_->output()), sameDocument && serial > 1);
+    refreshReview();
   });
+  connect(controller_, &DocumentController::mapSaveFinished, this,
+          [this](desktop::MapSave outcome, const QString& failure) {
+            switch (outcome) {
+              case desktop::MapSave::Saved:
+                mapBox_->saved();
+                setStatus(strings_.mapSaved);
+                break;
+              case desktop::MapSave::Failed:
+                setStatus(failure);
+                break;
+              case desktop::MapSave::WriteFailed:
+                setStatus(strings_.saveFailed);
+                break;
+            }
+          });
   refresh();
 }
 
@@ -236,9 +250,7 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   protectSwitch_->setObjectName(QStringLiteral("protectSwitch"));
   protectSwitch_->setProperty("role", QStringLiteral("switch"));
   protectSwitch_->setAccessibleName(strings_.protect);
-  protectSwitch_->setChecked(false);
-  protectSwitch_->setEnabled(false);
-  protectSwitch_->setToolTip(strings_.protectLater);
+  connect(protectSwitch_, &QCheckBox::clicked, this, [this](bool on) { controller_->setProtect(on); });
   reduceSwitch_ = new QCheckBox(strings_.reduce, settings_);
   reduceSwitch_->setObjectName(QStringLiteral("reduceSwitch"));
   reduceSwitch_->setProperty("role", QStringLiteral("switch"));
@@ -349,25 +361,42 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   reviewNotice_ = makeLabel(QStringLiteral("reviewNotice"), QStringLiteral("info"), resultCard_);
   conversionStatus_ = makeLabel(QStringLiteral("conversionStatus"), QStringLiteral("muted"), resultCard_);
   conversionError_ = makeLabel(QStringLiteral("conversionError"), QStringLiteral("alert"), resultCard_);
-  editor_ = new QPlainTextEdit(resultCard_);
-  editor_->setObjectName(QStringLiteral("resultEditor"));
-  editor_->setAccessibleName(strings_.resultEditorName);
-  editor_->setMinimumHeight(320);
-  editor_->setTabChangesFocus(true);
-  connect(editor_, &QPlainTextEdit::textChanged, this, &PrepareScreen::resultEdited);
+  review_ = new ReviewPanel(strings_, resultCard_);
+  connect(review_, &ReviewPanel::editing, controller_, &DocumentController::beginEdit);
+  connect(review_, &ReviewPanel::edited, controller_, &DocumentController::editOutput);
+  connect(review_, &ReviewPanel::toggleRequested, this, [this](const QString& value, const QString& text) {
+    setStatus(QString());
+    controller_->toggleValue(value, text);
+  });
+  connect(review_, &ReviewPanel::addRequested, this,
+          [this](const QString& value, const QString& category, const QString& text) {
+            setStatus(QString());
+            controller_->addValue(value, category, text);
+          });
+  connect(review_, &ReviewPanel::refused, this, &PrepareScreen::setStatus);
+  placeholdersAlert_ = makeLabel(QStringLiteral("placeholdersAlert"), QStringLiteral("alert"), resultCard_);
+  placeholdersAlert_->setText(strings_.placeholdersChanged);
   layout->addWidget(summary_);
   layout->addWidget(reviewNotice_);
   layout->addWidget(conversionStatus_);
   layout->addWidget(conversionError_);
-  layout->addWidget(editor_, 1);
+  layout->addWidget(review_, 1);
+  layout->addWidget(placeholdersAlert_);
 
   // The primary action on its own row, the other actions below it, so the
   // card stays within narrow windows.
   auto* actions = new QVBoxLayout;
   actions->setSpacing(10);
-  copyButton_ = makeButton(QStringLiteral("copyText"), strings_.copyUnprotected, QStringLiteral("primary"),
-                           resultCard_);
+  copyButton_ = makeButton(QStringLiteral("copyText"), strings_.copyText, QStringLiteral("primary"), resultCard_);
   connect(copyButton_, &QPushButton::clicked, this, &PrepareScreen::copyResult);
+  protectBackOn_ = new QCheckBox(strings_.protectBackOn, resultCard_);
+  protectBackOn_->setObjectName(QStringLiteral("protectBackOn"));
+  protectBackOn_->setProperty("role", QStringLiteral("switch"));
+  protectBackOn_->setAccessibleName(strings_.protectBackOn);
+  connect(protectBackOn_, &QCheckBox::clicked, this, [this] {
+    protectBackOn_->setChecked(false);
+    controller_->setProtect(true);
+  });
   auto* other = new QWidget(resultCard_);
   other->setObjectName(QStringLiteral("otherActions"));
   other->setAccessibleName(strings_.otherActions);
@@ -391,7 +420,12 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   otherLayout->addWidget(sendClaude_);
   otherLayout->addWidget(newFile);
   otherLayout->addStretch(1);
-  actions->addWidget(copyButton_, 0, Qt::AlignLeft);
+  auto* primaryRow = new QHBoxLayout;
+  primaryRow->setSpacing(18);
+  primaryRow->addWidget(copyButton_);
+  primaryRow->addWidget(protectBackOn_);
+  primaryRow->addStretch(1);
+  actions->addLayout(primaryRow);
   actions->addWidget(other);
   layout->addLayout(actions);
 
@@ -401,6 +435,14 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   tilesLayout_->setContentsMargins(0, 4, 0, 0);
   tilesLayout_->setSpacing(8);
   layout->addWidget(tiles_);
+
+  receiptButton_ = makeButton(QStringLiteral("receipt"), strings_.receipt, QString(), resultCard_);
+  connect(receiptButton_, &QPushButton::clicked, this, &PrepareScreen::saveReceipt);
+  layout->addWidget(receiptButton_, 0, Qt::AlignLeft);
+  mapBox_ = new MapBox(strings_, resultCard_);
+  connect(mapBox_, &MapBox::saveRequested, this, &PrepareScreen::saveMap);
+  connect(mapBox_, &MapBox::refused, this, &PrepareScreen::setStatus);
+  layout->addWidget(mapBox_);
 
   page->addWidget(resultCard_);
   // The outcome of the last action (copy, send, drag, save, a refused drop).
@@ -444,7 +486,10 @@ void PrepareScreen::usePastedText(const QString& text) {
   controller_->loadText(text);
 }
 
-void PrepareScreen::themeChanged() { refresh(); }
+void PrepareScreen::themeChanged() {
+  review_->themeChanged();
+  refresh();
+}
 
 void PrepareScreen::setStatus(const QString& text) {
   statusLine_->setText(text);
@@ -472,6 +517,7 @@ QString PrepareScreen::noticeText() const {
     case Notice::OcrFailed: return strings_.errOcrFailed;
     case Notice::TooManyPages: return strings_.errTooManyPages(c.noticePages());
     case Notice::UnreadableFile: return strings_.errUnreadableFile;
+    case Notice::NotFound: return strings_.errNotFound(c.noticeValue());
   }
   return {};
 }
@@ -502,6 +548,8 @@ void PrepareScreen::refreshUpload() {
   const bool hideSettings = c.unreadable() && c.notice() != Notice::None && !c.document() && !c.busy();
   settings_->setVisible(hasFile && !hideSettings);
   reduceSwitch_->setChecked(c.reduce());
+  protectSwitch_->setChecked(c.protect());
+  protectSwitch_->setEnabled(!c.busy());
   modeRow_->setVisible(true);
   modeSelect_->setVisible(c.reduce());
   modeSelect_->setEnabled(!c.busy());
@@ -542,12 +590,24 @@ void PrepareScreen::refreshUpload() {
 
 void PrepareScreen::refreshResult() {
   const DocumentController& c = *controller_;
-  resultCard_->setVisible(c.hasResult());
+  // While a review action rebuilds the result, the old one stays on screen
+  // (read-only) so the view does not jump.
+  const bool rebuilding = !c.hasResult() && c.busy() && c.document() && c.resultSerial() > 0 &&
+                          review_->property("file").toULongLong() == c.file().id;
+  resultCard_->setVisible(c.hasResult() || rebuilding);
+  review_->setEditable(c.hasResult() && !c.busy());
   const bool enabled = c.outputsEnabled();
   copyButton_->setEnabled(enabled);
+  copyButton_->setText(c.protect() ? strings_.copyText : strings_.copyUnprotected);
+  copyButton_->setAccessibleName(copyButton_->text());
+  protectBackOn_->setVisible(!c.protect());
   downloadButton_->setEnabled(enabled);
   sendChatGPT_->setEnabled(enabled);
   sendClaude_->setEnabled(enabled);
+  receiptButton_->setEnabled(enabled);
+  mapBox_->setVisible(c.protect());
+  mapBox_->setReady(enabled && !c.savingMap());
+  placeholdersAlert_->setVisible(c.placeholdersChanged());
   if (!c.hasResult()) {
     refreshTiles();
     return;
@@ -564,8 +624,13 @@ void PrepareScreen::refreshResult() {
   if (c.converting()) {
     conversionStatus_->setText(c.splitPercent() >= 0 ? strings_.splitting(c.splitPercent()) : strings_.converting);
   }
-  conversionError_->setVisible(!c.conversionError().isEmpty());
-  conversionError_->setText(c.conversionError());
+  if (c.savingMap()) {
+    conversionStatus_->setVisible(true);
+    conversionStatus_->setText(strings_.mapSaving);
+  }
+  const QString conversionError = c.exportBlocked() ? strings_.exportBlocked : c.conversionError();
+  conversionError_->setVisible(!conversionError.isEmpty());
+  conversionError_->setText(conversionError);
 
   refreshTiles();
 }
@@ -588,7 +653,10 @@ void PrepareScreen::refreshTiles() {
     const desktop::OutputFile file = c.files()[i];
     auto* tile = new ResultTile(file, strings_, tiles_);
     tile->setObjectName(QStringLiteral("tile-%1").arg(i + 1));
-    connect(tile, &ResultTile::saveRequested, this, [this, file] { saveOne(file); });
+    tile->setReleaseGuard([this, i] { return committed(controller_->commitPart(i)); });
+    connect(tile, &ResultTile::saveRequested, this, [this, file, i] {
+      saveOne(file, [this, i] { return committed(controller_->commitPart(i)); });
+    });
     connect(tile, &ResultTile::dragStarting, this, [this] { setStatus(strings_.leaves); });
     connect(tile, &ResultTile::dragFinished, this,
             [this](bool delivered) { setStatus(delivered ? strings_.dropDelivered : strings_.dropNotDelivered); });
@@ -597,12 +665,12 @@ void PrepareScreen::refreshTiles() {
 }
 
 void PrepareScreen::copyResult() {
-  if (!controller_->outputsEnabled()) return;
+  if (!committed(controller_->commitWhole())) return;
   setStatus(platform::copyText(controller_->joinedText()) ? strings_.copied + strings_.leaves : strings_.copyFailed);
 }
 
 void PrepareScreen::sendTo(const QString& assistant, const QUrl& address) {
-  if (!controller_->outputsEnabled()) return;
+  if (!committed(controller_->commitWhole())) return;
   if (!platform::copyText(controller_->joinedText())) {
     setStatus(strings_.copyFailed);
     return;
@@ -611,21 +679,24 @@ void PrepareScreen::sendTo(const QString& assistant, const QUrl& address) {
   setStatus(strings_.sendCopiedOpen(assistant));
 }
 
-void PrepareScreen::saveOne(const desktop::OutputFile& file) {
+void PrepareScreen::saveOne(const desktop::OutputFile& file, const std::function<bool()>& commit) {
+  // The version is committed once the user has chosen where it goes, just
+  // before it is written: a cancelled dialog releases nothing.
   const QString path = dialogs::saveFile(this, file.name);
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || !commit()) return;
   setStatus(platform::writeFile(path, file.bytes) ? strings_.saved(QFileInfo(path).fileName()) : strings_.saveFailed);
 }
 
 void PrepareScreen::downloadAll() {
   if (!controller_->outputsEnabled()) return;
-  const std::vector<desktop::OutputFile>& files = controller_->files();
+  const std::vector<desktop::OutputFile> files = controller_->files();
+  auto commitParts = [this] { return committed(controller_->commitParts()); };
   if (files.size() == 1) {
-    saveOne(files.front());
+    saveOne(files.front(), commitParts);
     return;
   }
   const QString folder = dialogs::chooseFolder(this);
-  if (folder.isEmpty()) return;
+  if (folder.isEmpty() || !commitParts()) return;
   const QDir dir(folder);
   QStringList written;
   for (const desktop::OutputFile& file : files) {
@@ -644,9 +715,54 @@ void PrepareScreen::downloadAll() {
   setStatus(strings_.saved(written.join(QStringLiteral(", "))));
 }
 
-void PrepareScreen::resultEdited() {
-  controller_->beginEdit();
-  editTimer_->start();
+bool PrepareScreen::committed(desktop::Commit outcome) {
+  switch (outcome) {
+    case desktop::Commit::Done: return true;
+    case desktop::Commit::HistoryFull: setStatus(strings_.historyFull); return false;
+    case desktop::Commit::Blocked: setStatus(strings_.exportBlocked); return false;
+    case desktop::Commit::NotReady: return false;
+  }
+  return false;
+}
+
+void PrepareScreen::refreshReview() {
+  const DocumentController& c = *controller_;
+  if (!c.hasResult()) return;
+  // The Session map describes the result just built (no copy needed).
+  review_->setContext(c.protect() ? controller_->session().map() : nullptr, c.protect(), c.review().reviewValues());
+}
+
+void PrepareScreen::saveReceipt() {
+  if (!controller_->outputsEnabled()) return;
+  const QString path = dialogs::saveFile(this, controller_->receiptFileName(QStringLiteral("md")));
+  if (path.isEmpty()) return;
+  // The JSON twin goes beside the Markdown, under the same name; both are
+  // written or neither is.
+  const QFileInfo info(path);
+  const QString base = info.suffix().compare(QLatin1String("md"), Qt::CaseInsensitive) == 0
+                           ? info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
+                           : info.absoluteFilePath();
+  const QString markdownPath = base + QStringLiteral(".md");
+  const QString jsonPath = base + QStringLiteral(".json");
+  const bool jsonExisted = QFileInfo::exists(jsonPath);
+  if (!platform::writeFile(jsonPath, controller_->receiptJson())) {
+    setStatus(strings_.saveFailed);
+    return;
+  }
+  if (!platform::writeFile(markdownPath, controller_->receiptMarkdown())) {
+    if (!jsonExisted) QFile::remove(jsonPath);
+    setStatus(strings_.saveFailed);
+    return;
+  }
+  setStatus(strings_.saved(QFileInfo(markdownPath).fileName() + QStringLiteral(", ") + QFileInfo(jsonPath).fileName()));
+}
+
+void PrepareScreen::saveMap(const QString& passphrase) {
+  if (!controller_->outputsEnabled() || controller_->savingMap()) return;
+  const QString path = dialogs::saveFile(this, controller_->mapFileName());
+  if (path.isEmpty()) return;
+  setStatus(QString());
+  controller_->saveMap(passphrase, path);
 }
 
 }  // namespace tarvela::ui

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "app/desktop/document_controller.h"
 #include "core/language.h"
@@ -32,13 +33,17 @@ namespace tarvela::ui {
 
 struct Strings;
 class DropZone;
+class MapBox;
 class PasteBox;
+class ReviewPanel;
 
 class PrepareScreen : public QWidget {
   Q_OBJECT
 
  public:
-  PrepareScreen(desktop::DocumentEngine engine, Language language, QWidget* parent = nullptr);
+  // `session` is the frame's session state (the Session map lives there).
+  PrepareScreen(desktop::DocumentEngine engine, Language language, desktop::SessionState* session,
+                QWidget* parent = nullptr);
 
   desktop::DocumentController& controller() { return *controller_; }
   // Loads files chosen or dropped: the first file is loaded, folders refused.
@@ -66,13 +71,18 @@ class PrepareScreen : public QWidget {
   void copyResult();
   void sendTo(const QString& assistant, const QUrl& address);
   void downloadAll();
-  void saveOne(const desktop::OutputFile& file);
-  void resultEdited();
+  // Saves one file; `commit` runs once a path is chosen and may refuse.
+  void saveOne(const desktop::OutputFile& file, const std::function<bool()>& commit);
+  void saveReceipt();
+  void saveMap(const QString& passphrase);
+  // Commits what is about to leave; false (with the reason on the status
+  // line) when the action must not happen.
+  bool committed(desktop::Commit outcome);
+  void refreshReview();
 
   const Strings& strings_;
   Language language_;
   desktop::DocumentController* controller_;
-  QTimer* editTimer_;
   bool pasteOpen_ = false;
   QString tilesKey_;
 
@@ -109,13 +119,17 @@ class PrepareScreen : public QWidget {
   QLabel* reviewNotice_;
   QLabel* conversionStatus_;
   QLabel* conversionError_;
-  QPlainTextEdit* editor_;
+  ReviewPanel* review_;
+  QLabel* placeholdersAlert_;
   QPushButton* copyButton_;
+  QCheckBox* protectBackOn_;
   QPushButton* downloadButton_;
   QPushButton* sendChatGPT_;
   QPushButton* sendClaude_;
   QWidget* tiles_;
   QVBoxLayout* tilesLayout_;
+  QPushButton* receiptButton_;
+  MapBox* mapBox_;
   QLabel* statusLine_;
 };
 

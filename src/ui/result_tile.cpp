@@ -86,6 +86,7 @@ void ResultTile::keyPressEvent(QKeyEvent* event) {
 }
 
 void ResultTile::startDrag() {
+  if (guard_ && !guard_()) return;
   emit dragStarting();
   auto* mime = new QMimeData;
   // The file itself, written to the private drag folder; skipped if the

@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <functional>
 
 #include "app/desktop/document_controller.h"
 
@@ -23,6 +24,9 @@ class ResultTile : public QFrame {
 
   // The kind label of a file name: "DOCX", "PDF", "TXT" or "MD".
   static QString kindLabel(const QString& fileName);
+  // Asked before the file leaves by a drag (the commit of its map); a drag
+  // it refuses never starts.
+  void setReleaseGuard(std::function<bool()> guard) { guard_ = std::move(guard); }
 
  signals:
   void saveRequested();
@@ -39,6 +43,7 @@ class ResultTile : public QFrame {
   void startDrag();
 
   desktop::OutputFile file_;
+  std::function<bool()> guard_;
   QPoint pressPosition_;
   bool pressed_ = false;
 };

@@ -62,7 +62,7 @@ struct Strings {
   QString errFolder, errUnreadableFile;
 
   // Prepare screen: settings
-  QString protect, protectLater, reduce;
+  QString protect, reduce;
   QString formatLabel, modeLabel;
   QString questionLabel, questionPlaceholder, questionApply;
   QString split;
@@ -95,6 +95,16 @@ struct Strings {
   QString dropDelivered, dropNotDelivered;
   std::function<QString(const QString&)> saved;
   QString saveFailed;
+
+  // Result card: protection
+  QString protectBackOn;
+  QString receipt;
+  QString mapHint, saveMap, passPlaceholder, passLabel, mapSaved, mapSaving, passBlank, passTooShort;
+  QString historyFull, exportBlocked, placeholdersChanged;
+  std::function<QString(const QString&)> errNotFound;
+
+  // Review panel
+  QString previewName, protectThis, uncoveredTip, pasteTooLong, dropRefused;
 
   // Restore section (arrives with protection)
   QString tabRestore, restoreComing;

@@ -95,7 +95,6 @@ Strings englishStrings() {
       QStringLiteral("The file cannot be opened: it may have been moved, deleted or locked by another program.");
 
   s.protect = QStringLiteral("Protect");
-  s.protectLater = QStringLiteral("Protection of personal data arrives in a coming version.");
   s.reduce = QStringLiteral("Reduce");
   s.formatLabel = QStringLiteral("File format");
   s.modeLabel = QStringLiteral("How much to reduce");
@@ -161,6 +160,36 @@ Strings englishStrings() {
       "attachment. Or «Download» and drag the saved file.");
   s.saved = [](const QString& name) { return QStringLiteral("Saved: %1").arg(name); };
   s.saveFailed = QStringLiteral("The file could not be saved there. Choose another folder and try again.");
+
+  s.protectBackOn = QStringLiteral("Turn Protect back on");
+  s.receipt = QStringLiteral("Receipt");
+  s.mapHint = QStringLiteral("To put the real data back into the AI’s reply, use “Restore data”");
+  s.saveMap = QStringLiteral("Download the encrypted map");
+  s.passPlaceholder = QStringLiteral("Passphrase (at least 8 characters)");
+  s.passLabel = QStringLiteral("Passphrase");
+  s.mapSaved = QStringLiteral("Encrypted map downloaded. It cannot be opened without the passphrase: keep it safe.");
+  s.mapSaving = QStringLiteral("Encrypting the map…");
+  s.passTooShort = QStringLiteral("The passphrase must be at least 8 characters long.");
+  s.passBlank = QStringLiteral("A passphrase made only of spaces protects nothing: choose one with letters, digits or "
+                               "symbols.");
+  s.historyFull = QStringLiteral(
+      "Session history is full: new exports are blocked. Earlier exports are still available. Download the map "
+      "before clearing the session.");
+  s.exportBlocked = QStringLiteral("Export blocked: this version cannot be retained for reliable restoration.");
+  s.placeholdersChanged = QStringLiteral(
+      "Changed placeholders: restore the original labels to continue. Numbers, order and identities cannot change. "
+      "Return to review to add or remove protection.");
+  s.errNotFound = [](const QString& value) {
+    return QStringLiteral("«%1» does not appear in the text.").arg(value);
+  };
+
+  s.previewName = QStringLiteral("Exact preview of the text to share (restoration map excluded)");
+  s.protectThis = QStringLiteral("Protect this");
+  s.uncoveredTip = QStringLiteral("Check: unprotected candidates and long numbers");
+  s.pasteTooLong = QStringLiteral(
+      "The pasted text is too long: the result can hold at most 20,000,000 characters. Nothing was pasted.");
+  s.dropRefused = QStringLiteral(
+      "The result text does not take dropped content. To load a file, drop it on the upload area.");
 
   s.tabRestore = QStringLiteral("Restore");
   s.restoreComing = QStringLiteral(

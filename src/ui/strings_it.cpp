@@ -95,7 +95,6 @@ Strings italianStrings() {
       "Non riusciamo ad aprire il file: forse è stato spostato, cancellato o è bloccato da un altro programma.");
 
   s.protect = QStringLiteral("Proteggi");
-  s.protectLater = QStringLiteral("La protezione dei dati personali arriva in una prossima versione.");
   s.reduce = QStringLiteral("Riduci");
   s.formatLabel = QStringLiteral("Formato del file");
   s.modeLabel = QStringLiteral("Quanto ridurre");
@@ -166,6 +165,36 @@ Strings italianStrings() {
       "diventa un allegato. Oppure «Scarica» e trascina il file salvato.");
   s.saved = [](const QString& name) { return QStringLiteral("Salvato: %1").arg(name); };
   s.saveFailed = QStringLiteral("Non è stato possibile salvare il file lì. Scegli un'altra cartella e riprova.");
+
+  s.protectBackOn = QStringLiteral("Riaccendi Proteggi");
+  s.receipt = QStringLiteral("Ricevuta");
+  s.mapHint = QStringLiteral("Per rimettere i dati veri nella risposta dell’AI usa «Ripristina i dati»");
+  s.saveMap = QStringLiteral("Scarica la mappa cifrata");
+  s.passPlaceholder = QStringLiteral("Frase segreta (almeno 8 caratteri)");
+  s.passLabel = QStringLiteral("Frase segreta");
+  s.mapSaved = QStringLiteral("Mappa cifrata scaricata. Senza la frase segreta non si apre: conservala.");
+  s.mapSaving = QStringLiteral("Cifratura della mappa in corso…");
+  s.passTooShort = QStringLiteral("La frase segreta deve avere almeno 8 caratteri.");
+  s.passBlank = QStringLiteral("Una frase segreta fatta solo di spazi non protegge nulla: scegline una con lettere, "
+                               "cifre o simboli.");
+  s.historyFull = QStringLiteral(
+      "Cronologia della sessione piena: nuove uscite bloccate. Le versioni già uscite restano disponibili. Scarica "
+      "la mappa prima di cancellare la sessione.");
+  s.exportBlocked = QStringLiteral("Uscita bloccata: impossibile conservare con certezza la versione da ripristinare.");
+  s.placeholdersChanged = QStringLiteral(
+      "Segnaposto modificati: ripristina le etichette originali per proseguire. Non si possono cambiare numeri, "
+      "ordine o identità. Per aggiungere o togliere protezioni torna alla revisione.");
+  s.errNotFound = [](const QString& value) { return QStringLiteral("«%1» non compare nel testo.").arg(value); };
+
+  s.previewName = QStringLiteral("Anteprima esatta del testo da condividere (mappa di ripristino esclusa)");
+  s.protectThis = QStringLiteral("Proteggi questo");
+  s.uncoveredTip = QStringLiteral("Da controllare: candidati non protetti e numeri lunghi");
+  s.pasteTooLong = QStringLiteral(
+      "Il testo incollato è troppo lungo: il risultato può contenere al massimo 20.000.000 di caratteri. Non è "
+      "stato incollato nulla.");
+  s.dropRefused = QStringLiteral(
+      "Il testo del risultato non accetta contenuti trascinati. Per caricare un file, trascinalo nell'area di "
+      "caricamento.");
 
   s.tabRestore = QStringLiteral("Ripristina");
   s.restoreComing = QStringLiteral(

@@ -68,6 +68,15 @@ class MainWindowTest : public QObject {
     return tarvela::test_support::writeFile(folder_, name, bytes);
   }
 
+  // A Session map with `count` person entries.
+  static desktop::SessionMapPtr mapWithEntries(int count) {
+    auto map = std::make_shared<mask::SessionMap>();
+    for (int i = 1; i <= count; ++i) {
+      map->entries.set(u"[PERSONA_" + QString::number(i).toStdU16String() + u"]", mask::MapEntry{"PERSONA", u"Nome", {}});
+    }
+    return map;
+  }
+
  private slots:
   void initTestCase() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -271,7 +280,7 @@ class MainWindowTest : public QObject {
     auto window = makeWindow();
     QVERIFY(window->close());  // nothing to lose: no question
     window->show();
-    window->session().registerProtectedOutput(3, QStringLiteral("contratto.tarvela.md"));
+    window->session().registerProtectedOutput(mapWithEntries(3), QStringLiteral("contratto.tarvela.md"), 3);
     dialogs::setNextAnswer(false);
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
@@ -282,7 +291,7 @@ class MainWindowTest : public QObject {
   void languageSwitchAsksTheGuardThenRequestsTheOtherLanguage() {
     auto window = makeWindow(Language::en, QStringLiteral("altro"));
     QSignalSpy requested(window.get(), &MainWindow::languageSwitchRequested);
-    window->session().registerProtectedOutput(1, QStringLiteral("a.tarvela.md"));
+    window->session().registerProtectedOutput(mapWithEntries(1), QStringLiteral("a.tarvela.md"), 1);
     dialogs::setNextAnswer(false);
     find<QPushButton>(window.get(), "languageSwitch")->click();
     QCOMPARE(requested.count(), 0);

@@ -2,13 +2,24 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <set>
 
+#include "app/build_result.h"
 #include "app/error_message.h"
 #include "core/failure.h"
 #include "core/regex.h"
+#include "core/utf.h"
+#include "mask/documents.h"
+#include "mask/map_file.h"
+#include "mask/map_history.h"
+#include "mask/placeholder.h"
+#include "mask/restore.h"
+#include "output/file_names.h"
+#include "output/receipt.h"
 
 namespace tarvela::desktop {
 
@@ -22,13 +33,10 @@ struct DocumentController::LoadOutcome {
   bool password = false;
 };
 
-// The outcome of one output conversion, filled on the worker.
-struct DocumentController::ConversionOutcome {
-  std::vector<OutputFile> files;
-  QString joinedText;
-  double savedPct = 0;
-  bool reviewNeeded = false;
-  QString error;
+// An accepted edit of the output: the edited text and the map re-pointed at it.
+struct DocumentController::Edited {
+  std::u16string text;
+  mask::SessionMap map;
 };
 
 namespace {
@@ -99,10 +107,45 @@ QString withoutExtension(const QString& name) {
   return dot > 0 ? name.left(dot) : name;
 }
 
+// The number of distinct Placeholders of a text that are keys of the map.
+int placeholdersInMap(std::u16string_view text, const mask::SessionMap& map) {
+  std::set<std::u16string_view> distinct;
+  mask::placeholderPattern().forEach(text, [&](const Regex::Match& m) {
+    const std::u16string_view token = m.group(text, 0);
+    if (map.entries.contains(token)) distinct.insert(token);
+    return true;
+  });
+  return static_cast<int>(distinct.size());
+}
+
+// True when the map holds only records of the document `sourceId`.
+bool belongsTo(const mask::SessionMap& map, const std::string& sourceId) {
+  for (const mask::MapDocument& document : mask::documentsOf(map)) {
+    if (document.source != sourceId) return false;
+  }
+  return true;
+}
+
+const std::string kEmptyText;
+
+// Overwrites a secret held in memory before the memory is released.
+void wipe(std::u16string& secret) {
+  volatile char16_t* p = secret.data();
+  for (size_t i = 0; i < secret.size(); ++i) p[i] = 0;
+  secret.clear();
+}
+
 }  // namespace
 
-DocumentController::DocumentController(DocumentEngine engine, Language language, QObject* parent)
-    : QObject(parent), engine_(std::move(engine)), language_(language), mailbox_(std::make_shared<Mailbox>(this)) {}
+DocumentController::DocumentController(DocumentEngine engine, Language language, QObject* parent,
+                                       SessionState* session)
+    : QObject(parent),
+      engine_(std::move(engine)),
+      language_(language),
+      mailbox_(std::make_shared<Mailbox>(this)),
+      ownSession_(session ? nullptr : std::make_unique<SessionState>()),
+      session_(session ? session : ownSession_.get()),
+      review_(std::make_shared<const ReviewState>()) {}
 
 DocumentController::~DocumentController() {
   mailbox_->close();
@@ -134,6 +177,9 @@ void DocumentController::load(const DocumentSource& source) {
   const bool newDocument = !file_ || file_->id != source.id;
   if (newDocument) {
     reduce_ = true;
+    protect_ = true;
+    committed_.reset();
+    session_->clear();
     emit sessionCleared();
   }
 
@@ -229,6 +275,7 @@ void DocumentController::finishLoad(quint64 generation, const std::shared_ptr<Lo
       outcome->pages = document.pageCount;
     } else {
       document_ = std::make_shared<const AnalysedDocument>(std::move(document));
+      review_ = std::make_shared<const ReviewState>(document_->markdown, document_->spans);
       usedMode_ = mode_ == QLatin1String("domanda") && !question_.trimmed().isEmpty() ? mode_
                   : reduce_                                                        ? mode_
                                                                                    : QString();
@@ -262,22 +309,57 @@ void DocumentController::build() {
   const MailboxPtr mailbox = mailbox_;
   const DocumentEngine engine = engine_;
   const std::shared_ptr<const AnalysedDocument> document = document_;
-  const BuildRequest request{false, splitLimit_};
+  const std::shared_ptr<const ReviewState> review = review_;
+
+  BuildRequest request;
+  request.protect = protect_;
+  request.maxTokens = splitLimit_;
+  request.markdown = review->markdown() == document->markdown ? std::u16string() : review->markdown();
+  request.subjects = review->subjects();
+  request.language = language_;
+  // The Session map of this same document keeps each value's Placeholder.
+  if (!file_->sourceId.empty() && session_->map() && belongsTo(*session_->map(), file_->sourceId)) {
+    request.previousMap = session_->map();
+  }
+  // The map names the document it describes: this file's source id (given
+  // when its first result is built) and the output file's name.
+  if (file_->sourceId.empty()) file_->sourceId = mask::newSourceId();
+  const std::string sourceId = file_->sourceId;
   const Language language = language_;
-  QThreadPool::globalInstance()->start([=, this] {
-    std::optional<BuiltResult> built;
+  const bool protect = protect_;
+  const QString format = format_;
+
+  QThreadPool::globalInstance()->start([=, this, request = std::move(request)]() mutable {
+    if (protect) request.spans = review->acceptedSpans();
+    std::shared_ptr<BuiltResult> built;
+    SessionMapPtr sessionMap;
+    QString documentName;
+    int placeholders = 0;
     QString error;
     try {
-      built = engine.build(*document, request);
+      built = std::make_shared<BuiltResult>(engine.build(*document, request));
+      documentName = withoutExtension(toQString(built->name)) + QStringLiteral(".tarvela.") + format;
+      stampDocument(built->map, sourceId, toU16(documentName));
+      if (protect) {
+        placeholders = placeholdersInMap(built->output, built->map);
+        sessionMap = std::make_shared<const mask::SessionMap>(built->map);
+      }
     } catch (const std::exception& failure) {
+      built.reset();
       error = QString::fromStdString(errorMessage(failure, language));
     }
     mailbox->post([=, this] {
       if (generation != generation_) return;
       busy_ = false;
       if (built) {
-        result_ = *built;
+        result_ = built;
+        edited_.reset();
+        placeholdersChanged_ = false;
         ++resultSerial_;
+        if (sessionMap) {
+          session_->registerProtectedOutput(sessionMap, documentName, placeholders);
+          emit sessionMapChanged();
+        }
         emit resultTextChanged();
         startConversion();
       } else {
@@ -294,9 +376,17 @@ void DocumentController::invalidate() {
   autoRun_ = true;
   ++generation_;
   result_.reset();
+  edited_.reset();
+  placeholdersChanged_ = false;
   busy_ = false;
   cancelConversion();
 }
+
+const std::u16string& DocumentController::output() const { return edited_ ? edited_->text : result_->output; }
+
+const mask::SessionMap& DocumentController::currentMap() const { return edited_ ? edited_->map : result_->map; }
+
+QString DocumentController::baseName() const { return result_ ? withoutExtension(toQString(result_->name)) : QString(); }
 
 void DocumentController::startConversion() {
   cancelConversion();
@@ -306,15 +396,25 @@ void DocumentController::startConversion() {
   const std::stop_token stop = conversionStop_.get_token();
   const MailboxPtr mailbox = mailbox_;
   const DocumentEngine engine = engine_;
-  const std::u16string output = result_->output;
-  const std::u16string baseName = toU16(withoutExtension(toQString(result_->name)));
+  const std::shared_ptr<const BuiltResult> result = result_;
+  const std::shared_ptr<const Edited> edited = edited_;
+  const std::u16string baseName = toU16(this->baseName());
   const std::string format = format_.toStdString();
   const qint64 maxTokens = splitLimit_;
   const std::shared_ptr<const AnalysedDocument> document = document_;
   const Language language = language_;
+  const bool protect = protect_;
+  // Nothing is committed while converting (the outputs are disabled), so the
+  // history as it stands now is the one the files' map carries.
+  const std::optional<mask::History> committed = committed_;
 
   QThreadPool::globalInstance()->start([=, this] {
-    auto outcome = std::make_shared<ConversionOutcome>();
+    const std::u16string& output = edited ? edited->text : result->output;
+    const mask::SessionMap& map = edited ? edited->map : result->map;
+    auto set = std::make_shared<OutputSet>();
+    QString error;
+    bool blocked = false;
+    SessionMapPtr sessionMap;
     try {
       std::vector<std::u16string> parts{output};
       if (maxTokens > 0) {
@@ -334,35 +434,67 @@ void DocumentController::startConversion() {
             stop);
       }
       std::u16string joined;
+      std::vector<std::string> fileBytes;
       const int partCount = static_cast<int>(parts.size());
+      size_t offset = 0;
       for (size_t i = 0; i < parts.size(); ++i) {
         if (stop.stop_requested()) return;
-        const RenderedFile rendered = engine.render(parts[i], format, baseName);
+        const std::u16string& part = parts[i];
+        const RenderedFile rendered = engine.render(part, format, baseName);
         OutputFile file;
         file.name = toQString(engine.fileName(baseName, format, static_cast<int>(i) + 1, partCount, language));
         file.bytes = QByteArray(rendered.bytes.data(), static_cast<qsizetype>(rendered.bytes.size()));
         file.mime = QString::fromStdString(rendered.mime);
         file.text = toQString(rendered.text);
+        if (protect) {
+          // The part's body (without its header line) cut out of the whole
+          // map at its offset, then re-pointed at the part and the file.
+          std::u16string_view body = part;
+          if (parts.size() > 1 && body.rfind(u"<!-- parte ", 0) == 0) {
+            const size_t lineEnd = body.find(u'\n');
+            body.remove_prefix(lineEnd == std::u16string_view::npos ? body.size() : lineEnd + 1);
+          }
+          const mask::SessionMap sliced = mask::slicePart(output, body, offset, map);
+          offset += body.size();
+          const mask::SessionMap partMap = mask::rebase(body, part, sliced);
+          file.map = std::make_shared<const mask::SessionMap>(mask::rebase(part, rendered.text, partMap));
+        }
         if (i > 0) joined += u"\n\n";
         joined += rendered.text;
-        outcome->files.push_back(std::move(file));
+        fileBytes.push_back(rendered.bytes);
+        set->files.push_back(std::move(file));
       }
-      outcome->joinedText = toQString(joined);
-      outcome->savedPct = engine.savedPct(*document, joined);
-      outcome->reviewNeeded = document->reviewNeeded || hasLongDigitRun(joined);
+      set->joinedText = toQString(joined);
+      set->receipt = addReceiptArtifacts(result->receipt, fileBytes, format);
+      if (protect) {
+        set->map = mask::rebase(output, joined, map);
+        // The history committed so far stays with the map.
+        if (committed) set->map.originals = committed;
+        sessionMap = std::make_shared<const mask::SessionMap>(set->map);
+      }
+      set->savedPct = engine.savedPct(*document, joined);
+      set->reviewNeeded = document->reviewNeeded || hasLongDigitRun(joined);
+    } catch (const Failure& failure) {
+      const std::string& code = failure.message();
+      blocked = code == "PLACEHOLDERS_CHANGED" || code == "ORIGINAL_METADATA_MISSING";
+      if (!blocked) error = QString::fromStdString(errorMessage(failure, language));
     } catch (const std::exception& failure) {
-      outcome->error = QString::fromStdString(errorMessage(failure, language));
+      error = QString::fromStdString(errorMessage(failure, language));
     }
     if (stop.stop_requested()) return;
-    mailbox->post([=, this] {
+    mailbox->post([=, this]() mutable {
       if (generation != conversionGeneration_) return;
       converting_ = false;
       splitPercent_ = -1;
-      conversionError_ = outcome->error;
-      files_ = std::move(outcome->files);
-      joinedText_ = std::move(outcome->joinedText);
-      savedPct_ = outcome->savedPct;
-      reviewNeeded_ = outcome->reviewNeeded;
+      conversionError_ = error;
+      exportBlocked_ = blocked;
+      if (error.isEmpty() && !blocked) {
+        outputSet_ = std::move(set);
+        if (sessionMap) {
+          session_->replaceMap(sessionMap);
+          emit sessionMapChanged();
+        }
+      }
       emit stateChanged();
     });
   });
@@ -376,33 +508,48 @@ void DocumentController::cancelConversion() {
   editPending_ = false;
   splitPercent_ = -1;
   conversionError_.clear();
-  files_.clear();
-  joinedText_.clear();
+  exportBlocked_ = false;
+  outputSet_.reset();
+}
+
+const std::vector<OutputFile>& DocumentController::files() const {
+  static const std::vector<OutputFile> none;
+  return outputSet_ ? outputSet_->files : none;
+}
+
+const QString& DocumentController::joinedText() const {
+  static const QString none;
+  return outputSet_ ? outputSet_->joinedText : none;
 }
 
 bool DocumentController::outputsEnabled() const {
-  return result_ && !converting_ && !editPending_ && conversionError_.isEmpty() && !files_.empty();
+  return result_ && !converting_ && !editPending_ && !placeholdersChanged_ && conversionError_.isEmpty() && !exportBlocked_ &&
+         outputSet_ && !outputSet_->files.empty();
 }
 
 double DocumentController::savedPct() const {
-  if (!files_.empty()) return savedPct_;
+  if (outputSet_) return outputSet_->savedPct;
   return result_ ? result_->savedPct : 0;
 }
 
 bool DocumentController::reviewNeeded() const {
-  if (!files_.empty()) return reviewNeeded_;
+  if (outputSet_) return outputSet_->reviewNeeded;
   return document_ && document_->reviewNeeded;
 }
 
 void DocumentController::clearDocumentState() {
   notice_ = Notice::None;
   failureText_.clear();
+  noticeValue_.clear();
   noticePages_ = 0;
   unreadable_ = false;
   passwordFailure_ = false;
   ocr_ = OcrState{};
   document_.reset();
+  review_ = std::make_shared<const ReviewState>();
   result_.reset();
+  edited_.reset();
+  placeholdersChanged_ = false;
   usedMode_.clear();
   autoRun_ = false;
   cancelConversion();
@@ -411,11 +558,14 @@ void DocumentController::clearDocumentState() {
 void DocumentController::reset() {
   file_.reset();
   reduce_ = true;
+  protect_ = true;
+  committed_.reset();
   ++generation_;
   loadStop_.request_stop();
   loadStop_ = std::stop_source();
   busy_ = false;
   clearDocumentState();
+  session_->clear();
   emit sessionCleared();
   emit stateChanged();
 }
@@ -428,6 +578,17 @@ void DocumentController::cancelOcr() {
   ocr_ = OcrState{};
   notice_ = Notice::OcrCancelled;
   emit stateChanged();
+}
+
+void DocumentController::setProtect(bool on) {
+  if (on == protect_) return;
+  protect_ = on;
+  invalidate();
+  if (file_) {
+    load(*file_);
+  } else {
+    emit stateChanged();
+  }
 }
 
 void DocumentController::setReduce(bool on) {
@@ -485,9 +646,202 @@ void DocumentController::beginEdit() {
 
 void DocumentController::editOutput(const QString& text) {
   if (!result_) return;
-  result_->output = toU16(text);
-  startConversion();
+  const quint64 serial = ++editSerial_;
+  const quint64 generation = generation_;
+  const MailboxPtr mailbox = mailbox_;
+  const std::shared_ptr<const BuiltResult> result = result_;
+  const std::shared_ptr<const Edited> previous = edited_;
+  auto edited = std::make_shared<Edited>();
+  edited->text = toU16(text);
+  QThreadPool::globalInstance()->start([=, this] {
+    const std::u16string& output = previous ? previous->text : result->output;
+    const mask::SessionMap& map = previous ? previous->map : result->map;
+    bool same = mask::samePlaceholders(output, edited->text);
+    if (same) {
+      try {
+        edited->map = mask::rebase(output, edited->text, map);
+      } catch (const std::exception&) {
+        same = false;
+      }
+    }
+    mailbox->post([=, this] {
+      if (serial != editSerial_ || generation != generation_ || result != result_) return;
+      if (same) {
+        if (edited->text != output) {
+          edited_ = edited;
+          startConversion();
+        }
+        editPending_ = false;
+        placeholdersChanged_ = false;
+      } else {
+        editPending_ = false;
+        placeholdersChanged_ = true;
+      }
+      emit stateChanged();
+    });
+  });
+}
+
+void DocumentController::runReview(
+    std::function<ReviewState::Result(const ReviewState&, const ReviewTarget&)> operation,
+    const QString& editorText, const QString& value) {
+  if (!document_ || busy_ || !result_) return;
+  busy_ = true;
+  const quint64 generation = generation_;
+  const MailboxPtr mailbox = mailbox_;
+  const std::shared_ptr<const ReviewState> review = review_;
+  const std::shared_ptr<const BuiltResult> result = result_;
+  const std::u16string edited = toU16(editorText);
+  QThreadPool::globalInstance()->start([=, this] {
+    // The target is the result as built: an accepted edit is restored like
+    // any other edited text, so the edit survives the rebuild.
+    auto outcome = std::make_shared<ReviewState::Result>();
+    try {
+      *outcome = operation(*review, ReviewTarget{edited, result->output, &result->map});
+    } catch (const std::exception&) {
+      outcome->outcome = ReviewState::Outcome::Unchanged;
+    }
+    mailbox->post([=, this] {
+      if (generation != generation_) return;
+      busy_ = false;
+      switch (outcome->outcome) {
+        case ReviewState::Outcome::Changed:
+          review_ = std::make_shared<const ReviewState>(std::move(outcome->state));
+          notice_ = Notice::None;
+          invalidate();
+          emit stateChanged();
+          maybeAutoRun();
+          return;
+        case ReviewState::Outcome::NotFound:
+          notice_ = Notice::NotFound;
+          noticeValue_ = value.trimmed();
+          break;
+        case ReviewState::Outcome::Unchanged:
+        case ReviewState::Outcome::Ignored:
+          break;
+      }
+      emit stateChanged();
+    });
+  });
   emit stateChanged();
+}
+
+void DocumentController::toggleValue(const QString& value, const QString& editorText) {
+  const std::u16string v = toU16(value);
+  runReview([v](const ReviewState& review, const ReviewTarget& target) { return review.toggle(v, target); },
+            editorText, value);
+}
+
+void DocumentController::addValue(const QString& value, const QString& category, const QString& editorText) {
+  const std::u16string v = toU16(value);
+  const std::string c = category.toStdString();
+  runReview([v, c](const ReviewState& review, const ReviewTarget& target) { return review.add(v, c, target); },
+            editorText, value);
+}
+
+void DocumentController::confirmVariant(const QString& term, const QString& type, const QString& value,
+                                        const detect::SpanList& occurrences) {
+  const std::u16string t = toU16(term);
+  const std::string c = type.toStdString();
+  const std::u16string v = toU16(value);
+  runReview([=](const ReviewState& review, const ReviewTarget&) { return review.confirmVariant(t, c, v, occurrences); },
+            QString(), value);
+}
+
+Commit DocumentController::commit(const std::vector<const mask::SessionMap*>& released) {
+  if (!outputsEnabled()) return Commit::NotReady;
+  if (!protect_) return Commit::Done;  // nothing to restore: the Session map stays as it is
+  mask::SessionMap committed;
+  try {
+    committed = mask::commitReleased(outputSet_->map, released);
+  } catch (const Failure& failure) {
+    return failure.message() == "ORIGINAL_HISTORY_FULL" ? Commit::HistoryFull : Commit::Blocked;
+  } catch (const std::exception&) {
+    return Commit::Blocked;
+  }
+  committed_ = committed.originals;
+  auto set = std::make_shared<OutputSet>(*outputSet_);
+  set->map.originals = committed_;
+  outputSet_ = std::move(set);
+  session_->replaceMap(std::make_shared<const mask::SessionMap>(std::move(committed)));
+  emit sessionMapChanged();
+  return Commit::Done;
+}
+
+Commit DocumentController::commitWhole() {
+  if (!outputsEnabled()) return Commit::NotReady;
+  return commit({&outputSet_->map});
+}
+
+Commit DocumentController::commitParts() {
+  if (!outputsEnabled()) return Commit::NotReady;
+  std::vector<const mask::SessionMap*> maps;
+  for (const OutputFile& file : outputSet_->files) {
+    if (file.map) maps.push_back(file.map.get());
+  }
+  return commit(maps);
+}
+
+Commit DocumentController::commitPart(size_t index) {
+  if (!outputsEnabled() || index >= outputSet_->files.size()) return Commit::NotReady;
+  const OutputFile& file = outputSet_->files[index];
+  if (!file.map) return commit({});
+  return commit({file.map.get()});
+}
+
+void DocumentController::saveMap(const QString& passphrase, const QString& path) {
+  if (!outputsEnabled() || !protect_ || savingMap_) return;
+  savingMap_ = true;
+  const MailboxPtr mailbox = mailbox_;
+  // The Session map as it stands: the output's map with the history as last
+  // committed, its current version included without being committed.
+  const std::shared_ptr<const OutputSet> set = outputSet_;
+  const Language language = language_;
+  auto secret = std::make_shared<std::u16string>(toU16(passphrase));
+  QThreadPool::globalInstance()->start([=, this] {
+    MapSave outcome = MapSave::Saved;
+    QString failureText;
+    try {
+      const std::string file = mask::encryptMap(set->map, *secret);
+      QSaveFile out(path);
+      if (!out.open(QIODevice::WriteOnly) || out.write(file.data(), static_cast<qint64>(file.size())) !=
+                                                  static_cast<qint64>(file.size()) ||
+          !out.commit()) {
+        outcome = MapSave::WriteFailed;
+      }
+    } catch (const std::exception& failure) {
+      outcome = MapSave::Failed;
+      failureText = QString::fromStdString(errorMessage(failure, language));
+    }
+    wipe(*secret);
+    mailbox->post([=, this] {
+      savingMap_ = false;
+      if (outcome == MapSave::Saved && session_->map() && session_->map()->entries == set->map.entries) {
+        session_->mapSaved();
+      }
+      emit mapSaveFinished(outcome, failureText);
+      emit stateChanged();
+    });
+  });
+  emit stateChanged();
+}
+
+QByteArray DocumentController::receiptMarkdown() const {
+  if (!outputSet_) return {};
+  return QString::fromStdU16String(tarvela::receiptToMarkdown(outputSet_->receipt, language_)).toUtf8();
+}
+
+QByteArray DocumentController::receiptJson() const {
+  if (!outputSet_) return {};
+  return QByteArray::fromStdString(tarvela::receiptToJson(outputSet_->receipt));
+}
+
+QString DocumentController::receiptFileName(const QString& extension) const {
+  return toQString(tarvela::receiptFileName(toU16(baseName()), extension.toStdString(), language_));
+}
+
+QString DocumentController::mapFileName() const {
+  return toQString(tarvela::mapFileName(toU16(baseName()), language_));
 }
 
 }  // namespace tarvela::desktop

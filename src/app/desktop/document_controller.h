@@ -5,6 +5,13 @@
 // converts the result into output files (splitting it when a limit is set)
 // and keeps every outcome in step with the user's latest action.
 //
+// With Protect on, the result is the masked text and its Session map. The
+// controller hands each protected result's map to the frame's SessionState
+// (the Restore screen reads it there), keeps the review of the document in a
+// ReviewState and runs the review operations on it, and commits the map of
+// whatever leaves the program (copy, save, drag, send) to the map's history
+// before the caller lets it leave.
+//
 // Every pipeline step runs off the GUI thread. Each load, build and
 // invalidation advances the Job generation; a step delivers its outcome with
 // the generation it started with, and an outcome whose generation is stale is
@@ -28,6 +35,8 @@
 
 #include "app/desktop/document_engine.h"
 #include "app/desktop/mailbox.h"
+#include "app/desktop/review_state.h"
+#include "app/desktop/session_state.h"
 #include "core/language.h"
 
 namespace tarvela::desktop {
@@ -46,6 +55,22 @@ enum class Notice {
   OcrFailed,       // recognition started but could not finish
   TooManyPages,    // noticePages() holds the approximate page count
   UnreadableFile,  // the file could not be opened or read
+  NotFound,        // noticeValue() does not appear in the text
+};
+
+// The outcome of committing what leaves the program to the map's history.
+enum class Commit {
+  Done,         // the action may go ahead
+  HistoryFull,  // the history is full: the action must not happen
+  Blocked,      // the version cannot be kept for restoration: the action must not happen
+  NotReady,     // the outputs are not enabled
+};
+
+// The outcome of writing the encrypted map.
+enum class MapSave {
+  Saved,
+  Failed,       // failureText holds errorMessage of the failure (passphrase, map)
+  WriteFailed,  // the file could not be written there
 };
 
 // A file to process: a path on disk, or pasted text held in memory.
@@ -55,6 +80,7 @@ struct DocumentSource {
   qint64 size = 0;                             // bytes
   std::shared_ptr<const std::string> pasted;   // the bytes of pasted text
   quint64 id = 0;                              // identity: a new source is a new document
+  std::string sourceId;  // "src2:…", given on the file's first result and kept for the session
 };
 
 struct OcrState {
@@ -69,13 +95,28 @@ struct OutputFile {
   QByteArray bytes;
   QString mime;
   QString text;  // the text the file shows
+  std::shared_ptr<const mask::SessionMap> map;  // re-pointed at this file's text (with Protect on)
+};
+
+// The files made from one result in one format, with what they need to
+// leave the program.
+struct OutputSet {
+  std::vector<OutputFile> files;
+  QString joinedText;  // the files' texts joined by a blank line
+  mask::SessionMap map;  // re-pointed at joinedText, with the history as last committed
+  Receipt receipt;       // with one fingerprint per file
+  double savedPct = 0;
+  bool reviewNeeded = false;
 };
 
 class DocumentController : public QObject {
   Q_OBJECT
 
  public:
-  DocumentController(DocumentEngine engine, Language language, QObject* parent = nullptr);
+  // `session` is the frame's session state; REQUIRES: it outlives the
+  // controller's last call. Without one the controller keeps its own.
+  DocumentController(DocumentEngine engine, Language language, QObject* parent = nullptr,
+                     SessionState* session = nullptr);
   ~DocumentController() override;
 
   // --- actions -----------------------------------------------------------
@@ -88,6 +129,7 @@ class DocumentController : public QObject {
   // Fires the load's cancellation signal and shows "Recognition cancelled.".
   void cancelOcr();
 
+  void setProtect(bool on);
   void setReduce(bool on);
   void setMode(const QString& mode);  // "snella", "fedele", "domanda"
   void setQuestion(const QString& question);
@@ -98,8 +140,39 @@ class DocumentController : public QObject {
   // The result editor has unsaved keystrokes: outputs stay disabled until
   // editOutput() delivers the text.
   void beginEdit();
-  // The edited result text becomes the output; the conversion runs again.
+  // The edited result text becomes the output when it carries the output's
+  // Placeholders (the map is re-pointed at it and the conversion runs
+  // again); otherwise the outputs stay blocked (placeholdersChanged()).
+  // The check runs off the GUI thread.
   void editOutput(const QString& text);
+
+  // Review operations on the text the user sees (`editorText`, the result
+  // as shown in the editor, possibly edited). They run off the GUI thread;
+  // a change rebuilds the result.
+  void toggleValue(const QString& value, const QString& editorText);
+  void addValue(const QString& value, const QString& category, const QString& editorText);
+  void confirmVariant(const QString& term, const QString& type, const QString& value,
+                      const detect::SpanList& occurrences);
+
+  // Commit before anything leaves: the whole map (copy, send), every part's
+  // map (download) or one part's map (a tile's click or drag). On Done the
+  // updated map is the Session map and the caller may let the text leave.
+  Commit commitWhole();
+  Commit commitParts();
+  Commit commitPart(size_t index);
+
+  // Encrypts the current Session map with a passphrase and writes the Map
+  // file to `path`, off the GUI thread; mapSaveFinished reports the outcome.
+  // REQUIRES: outputsEnabled() and protect().
+  void saveMap(const QString& passphrase, const QString& path);
+  bool savingMap() const { return savingMap_; }
+
+  // The Receipt of the current files, as Markdown and as JSON (indented by
+  // two spaces), and their file names. REQUIRES: outputsEnabled().
+  QByteArray receiptMarkdown() const;
+  QByteArray receiptJson() const;
+  QString receiptFileName(const QString& extension) const;
+  QString mapFileName() const;
 
   // --- state -------------------------------------------------------------
   bool hasFile() const { return file_.has_value(); }
@@ -107,22 +180,33 @@ class DocumentController : public QObject {
   bool busy() const { return busy_; }
   Notice notice() const { return notice_; }
   const QString& failureText() const { return failureText_; }
+  const QString& noticeValue() const { return noticeValue_; }
   int noticePages() const { return noticePages_; }
   bool unreadable() const { return unreadable_; }
   bool passwordFailure() const { return passwordFailure_; }
   const OcrState& ocr() const { return ocr_; }
 
   const AnalysedDocument* document() const { return document_.get(); }
-  bool hasResult() const { return result_.has_value(); }
+  bool hasResult() const { return result_ != nullptr; }
+  // The result as built (before any edit of the text).
   const BuiltResult& result() const { return *result_; }
+  // The output the files are made from: the edited text once an edit was
+  // accepted, otherwise the built output.
+  const std::u16string& output() const;
+  const ReviewState& review() const { return *review_; }
+  SessionState& session() { return *session_; }
   // Increases whenever a new result text is built (not on edits).
   quint64 resultSerial() const { return resultSerial_; }
 
   bool converting() const { return converting_; }
   int splitPercent() const { return splitPercent_; }  // -1 while not splitting
   const QString& conversionError() const { return conversionError_; }
-  const std::vector<OutputFile>& files() const { return files_; }
-  const QString& joinedText() const { return joinedText_; }
+  // The conversion could not keep the version for reliable restoration.
+  bool exportBlocked() const { return exportBlocked_; }
+  const std::vector<OutputFile>& files() const;
+  const QString& joinedText() const;
+  // The edited text's Placeholders differ from the output's.
+  bool placeholdersChanged() const { return placeholdersChanged_; }
   // The token saving of what leaves the program: of the produced files once
   // they are ready, of the result text before.
   double savedPct() const;
@@ -131,6 +215,7 @@ class DocumentController : public QObject {
   // Copy, download, send and drag are allowed.
   bool outputsEnabled() const;
 
+  bool protect() const { return protect_; }
   bool reduce() const { return reduce_; }
   const QString& mode() const { return mode_; }
   const QString& question() const { return question_; }
@@ -145,10 +230,13 @@ class DocumentController : public QObject {
   void resultTextChanged();
   // The document on screen changed: the frame drops its Session map.
   void sessionCleared();
+  // The Session map was replaced (a protected result, a ready output set, a commit).
+  void sessionMapChanged();
+  void mapSaveFinished(tarvela::desktop::MapSave outcome, const QString& failureText);
 
  private:
   struct LoadOutcome;
-  struct ConversionOutcome;
+  struct Edited;
 
   void load(const DocumentSource& source);
   void finishLoad(quint64 generation, const std::shared_ptr<LoadOutcome>& outcome);
@@ -159,10 +247,17 @@ class DocumentController : public QObject {
   void cancelConversion();
   void clearDocumentState();
   void showFailure(const std::exception& failure);
+  void runReview(std::function<ReviewState::Result(const ReviewState&, const ReviewTarget&)> operation,
+                 const QString& editorText, const QString& value);
+  Commit commit(const std::vector<const mask::SessionMap*>& released);
+  const mask::SessionMap& currentMap() const;
+  QString baseName() const;
 
   DocumentEngine engine_;
   Language language_;
   MailboxPtr mailbox_;
+  std::unique_ptr<SessionState> ownSession_;
+  SessionState* session_;
 
   std::optional<DocumentSource> file_;
   quint64 nextSourceId_ = 1;
@@ -175,6 +270,7 @@ class DocumentController : public QObject {
   bool autoRun_ = false;
   Notice notice_ = Notice::None;
   QString failureText_;
+  QString noticeValue_;
   int noticePages_ = 0;
   bool unreadable_ = false;
   bool passwordFailure_ = false;
@@ -182,18 +278,23 @@ class DocumentController : public QObject {
 
   std::shared_ptr<const AnalysedDocument> document_;
   QString usedMode_;
-  std::optional<BuiltResult> result_;
+  std::shared_ptr<const ReviewState> review_;
+  std::shared_ptr<const BuiltResult> result_;
+  std::shared_ptr<const Edited> edited_;  // the accepted edit of the output, if any
   quint64 resultSerial_ = 0;
+  quint64 editSerial_ = 0;
+  bool placeholdersChanged_ = false;
+  std::optional<mask::History> committed_;  // the history as last committed for this file
+  bool savingMap_ = false;
 
   bool converting_ = false;
   bool editPending_ = false;
   int splitPercent_ = -1;
   QString conversionError_;
-  std::vector<OutputFile> files_;
-  QString joinedText_;
-  double savedPct_ = 0;
-  bool reviewNeeded_ = false;
+  bool exportBlocked_ = false;
+  std::shared_ptr<const OutputSet> outputSet_;
 
+  bool protect_ = true;
   bool reduce_ = true;
   QString mode_ = QStringLiteral("snella");
   QString question_;

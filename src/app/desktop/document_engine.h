@@ -19,6 +19,14 @@
 #include <vector>
 
 #include "core/language.h"
+#include "detect/span.h"
+#include "mask/masking.h"
+#include "mask/session_map.h"
+#include "output/receipt.h"
+
+namespace tarvela {
+struct DocumentJob;
+}
 
 namespace tarvela::desktop {
 
@@ -47,21 +55,38 @@ struct AnalysedDocument {
   std::vector<int> unprocessedPages;  // 1-based pages still without text after OCR
   int ocrPages = 0;                   // pages recognised with OCR
   bool reviewNeeded = false;          // detected values, or long digit runs that may be data
+  detect::SpanList spans;             // detection on `markdown`
   std::shared_ptr<const void> job;    // the engine's own record of the job
 };
 
 struct BuildRequest {
   bool protect = false;
   int64_t maxTokens = 0;  // 0 = no splitting
+  // The text to build from: the document's Markdown, or the text a review
+  // operation on an edited result restored (the review's own text).
+  std::u16string markdown;
+  detect::SpanList spans;  // the accepted spans over `markdown`
+  // An earlier map of the same document, so values keep their Placeholders.
+  std::shared_ptr<const mask::SessionMap> previousMap;
+  std::vector<mask::Subject> subjects;
+  Language language = Language::en;  // of the Receipt's notice
 };
 
 // The Job result.
 struct BuiltResult {
   std::u16string output;  // the (masked) Markdown
   std::u16string name;    // output base name with extension (the input file name when not protecting)
-  int coveredItems = 0;   // accepted Spans replaced by Placeholders
+  int coveredItems = 0;   // accepted Spans replaced by Placeholders (0 without protection)
   double savedPct = 0;    // Claude token saving of the output against the raw text, in percent
+  mask::SessionMap map;   // describes `output` (its current record not yet stamped)
+  Receipt receipt;
 };
+
+// buildResult for a document job whose raw text counts `rawClaudeTokens`
+// Claude tokens: what `pipelineEngine().build` does, for engines that keep
+// a real DocumentJob (tests bind it to fakes of the other steps).
+// May throw Failure (masking's errors).
+BuiltResult buildJobResult(const DocumentJob& job, int64_t rawClaudeTokens, const BuildRequest& request);
 
 struct RenderedFile {
   std::string bytes;

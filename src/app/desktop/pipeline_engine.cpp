@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "app/build_result.h"
 #include "app/desktop/document_engine.h"
 #include "app/pipeline.h"
 #include "ingest/ocr/ocr_session.h"
@@ -76,20 +77,43 @@ AnalysedDocument analyse(const AnalysisRequest& request) {
   document.unprocessedPages = record->job.unprocessedPages;
   document.ocrPages = ocrPages;
   document.reviewNeeded = !record->job.spans.empty();
+  document.spans = record->job.spans;
   document.job = std::move(record);
   return document;
 }
 
-BuiltResult build(const AnalysedDocument& document, const BuildRequest&) {
+BuiltResult build(const AnalysedDocument& document, const BuildRequest& request) {
   const EngineJob& record = engineJob(document);
-  BuiltResult result;
-  result.output = record.job.markdown;
-  result.name = record.job.fileName;
-  result.savedPct = savedPercentage(record.rawTokens, countTokens(result.output, TokenFamily::claude));
-  return result;
+  return buildJobResult(record.job, record.rawTokens, request);
 }
 
 }  // namespace
+
+BuiltResult buildJobResult(const DocumentJob& job, int64_t rawClaudeTokens, const BuildRequest& request) {
+  ResultOptions options;
+  options.protect = request.protect;
+  options.previousMap = request.previousMap.get();
+  options.subjects = request.subjects;
+  if (request.maxTokens > 0) options.maxTokens = request.maxTokens;
+  options.language = request.language;
+
+  // A review operation on an edited result may have replaced the text.
+  std::optional<DocumentJob> replaced;
+  if (!request.markdown.empty() && request.markdown != job.markdown) {
+    replaced.emplace(job);
+    replaced->markdown = request.markdown;
+  }
+  JobResult built = buildResult(replaced ? *replaced : job, request.spans, options);
+
+  BuiltResult result;
+  result.savedPct = savedPercentage(rawClaudeTokens, countTokens(built.output, TokenFamily::claude));
+  result.output = std::move(built.output);
+  result.name = std::move(built.name);
+  result.coveredItems = request.protect ? static_cast<int>(request.spans.size()) : 0;
+  result.map = std::move(built.map);
+  result.receipt = std::move(built.receipt);
+  return result;
+}
 
 DocumentEngine pipelineEngine() {
   DocumentEngine engine;

@@ -1,5 +1,7 @@
 // A document engine for tests: text in, the same text out, with hooks to slow
-// a step down, simulate OCR, or fail.
+// a step down, simulate OCR, or fail. Detection finds the names listed in the
+// state (as PERSONA spans) and building is the program's own (masking, map,
+// Receipt), so protection and review behave as they do for users.
 #pragma once
 
 #include <atomic>
@@ -7,9 +9,16 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/desktop/document_engine.h"
+#include "app/pipeline.h"
 #include "core/failure.h"
+#include "core/sha256.h"
+#include "core/utf.h"
+#include "detect/dictionary/find_occurrences.h"
+#include "detect/merge.h"
 
 namespace tarvela::desktop::testing {
 
@@ -25,6 +34,10 @@ struct FakeEngineState {
   // Extra time spent analysing a text that starts with "slow".
   int slowMs = 300;
   std::atomic<bool> analysisStopped{false};
+  // Values detection reports, each with its category ("PERSONA" when empty).
+  std::vector<std::pair<std::u16string, std::string>> detected;
+  // Extra time spent building a result.
+  std::atomic<int> buildMs{0};
 };
 
 inline std::u16string fromLatin1(const std::string& bytes) { return std::u16string(bytes.begin(), bytes.end()); }
@@ -58,20 +71,36 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
         request.onOcrProgress(page + 1, state->ocrPages);
       }
     }
+    auto job = std::make_shared<DocumentJob>();
+    job->fileName = request.fileName;
+    job->originalSha256 = sha256Hex(request.bytes);
+    job->kind = "txt";
+    job->markdown = fromUtf8(request.bytes);
+    job->rawText = job->markdown;
+    job->rawTokens = 1000;
+    job->reductionApplied = request.reduce;
+    detect::SpanList spans;
+    for (const auto& [value, type] : state->detected) {
+      for (detect::Span span : detect::findOccurrences(job->markdown, value, type.empty() ? "PERSONA" : type)) {
+        span.source = detect::kSourceRule;
+        spans.push_back(std::move(span));
+      }
+    }
+    job->spans = detect::unionMerge(std::move(spans));
     AnalysedDocument document;
     document.fileName = request.fileName;
-    document.markdown = fromLatin1(request.bytes);
+    document.markdown = job->markdown;
+    document.spans = job->spans;
+    document.reviewNeeded = !job->spans.empty();
     document.pageCount = state->totalPages;
     document.ocrPages = state->ocrPages;
+    document.job = job;
     return document;
   };
-  engine.build = [state](const AnalysedDocument& document, const BuildRequest&) {
+  engine.build = [state](const AnalysedDocument& document, const BuildRequest& request) {
     ++state->builds;
-    BuiltResult result;
-    result.output = document.markdown;
-    result.name = document.fileName;
-    result.savedPct = 12.5;
-    return result;
+    if (state->buildMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(state->buildMs.load()));
+    return buildJobResult(*static_cast<const DocumentJob*>(document.job.get()), 1000, request);
   };
   engine.split = [](const std::u16string& text, int64_t maxTokens, const std::function<void(double)>& progress,
                     std::stop_token) {
@@ -85,7 +114,7 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
     ++state->renders;
     RenderedFile file;
     file.text = format == "txt" ? text + u"\n" : text;
-    file.bytes = std::string(file.text.begin(), file.text.end());
+    file.bytes = toUtf8(file.text);
     file.mime = format == "txt" ? "text/plain" : "text/markdown";
     return file;
   };
