@@ -25,7 +25,9 @@ JobResult buildResult(const DocumentJob& job, const detect::SpanList& spans, con
 
   JobResult result;
   const int64_t rawBefore = job.rawTokens >= 0 ? job.rawTokens : countTokens(job.rawText);
-  result.costs = tokenCostsOfCounts(rawBefore, countTokens(masked.text));
+  // An output equal to the raw text (nothing reduced or replaced) is not counted again.
+  const int64_t rawAfter = masked.text == job.rawText ? rawBefore : countTokens(masked.text);
+  result.costs = tokenCostsOfCounts(rawBefore, rawAfter);
   const TokenCost& reference = referenceCost(result.costs);
 
   result.name = options.protect ? mask::maskFileName(job.fileName, masked.map,

@@ -59,7 +59,9 @@ int runReduce(const std::vector<std::string>& args, const Context& context) {
   DocumentJob job = analysePath(path, analysis, context);
   if (isBlank(job.markdown)) throw Failure::message(noTextMessage(job, context.language));
 
-  const std::vector<TokenCost> costs = tokenCostsOfCounts(job.rawTokens, countTokens(job.markdown));
+  // The unchanged text (reduction off) is not counted again.
+  const int64_t after = job.markdown == job.rawText ? job.rawTokens : countTokens(job.markdown);
+  const std::vector<TokenCost> costs = tokenCostsOfCounts(job.rawTokens, after);
   std::vector<std::u16string> parts{job.markdown};
   if (splitLimit > 0) parts = splitByTokens(job.markdown, splitLimit, TokenFamily::claude);
 
