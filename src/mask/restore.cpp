@@ -194,10 +194,11 @@ RestoreResult restore(std::u16string_view text, const SessionMap& map, const std
     }
   }
   MapEntries shared;
-  for (const auto& [key, entry] : map.entries) {
+  for (const auto& item : map.entries) {
+    const std::u16string& key = item.first;
     const bool everywhere =
         std::all_of(used.begin(), used.end(), [&](const auto& group) { return group.second.contains(key); });
-    if (everywhere) shared.set(key, entry);
+    if (everywhere) shared.set(key, item.second);
   }
   RestoreResult result = restoreWithMap(text, shared);
   result.uncertainVersion = unknownNames(

@@ -8,7 +8,7 @@ namespace {
 
 class LineWrapper {
  public:
-  LineWrapper(std::span<const uint16_t> advances, int unitsPerEm, std::vector<std::u16string_view>& out)
+  LineWrapper(const std::vector<uint16_t>& advances, int unitsPerEm, std::vector<std::u16string_view>& out)
       : advances_(advances), unitsPerEm_(unitsPerEm), out_(out) {}
 
   void wrap(std::u16string_view line) {
@@ -72,7 +72,7 @@ class LineWrapper {
     units_ = runUnits;
   }
 
-  std::span<const uint16_t> advances_;
+  const std::vector<uint16_t>& advances_;
   int unitsPerEm_;
   std::vector<std::u16string_view>& out_;
   std::u16string_view line_;
@@ -82,7 +82,7 @@ class LineWrapper {
 
 }  // namespace
 
-std::vector<std::u16string_view> layoutPdfLines(std::u16string_view plain, std::span<const uint16_t> advances,
+std::vector<std::u16string_view> layoutPdfLines(std::u16string_view plain, const std::vector<uint16_t>& advances,
                                                 int unitsPerEm, std::u16string& expanded) {
   expanded.clear();
   expanded.reserve(plain.size());

@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +37,7 @@ inline constexpr int kPdfLinesPerPage = 49;       // ⌊(841.89 − 112) / 14.7�
 // `advances` gives the advance width of each UTF-16 code unit (65,536
 // entries) in font units, `unitsPerEm` of them making the font size.
 // The views point into `expanded`, which receives the tab-expanded text.
-std::vector<std::u16string_view> layoutPdfLines(std::u16string_view plain, std::span<const uint16_t> advances,
+std::vector<std::u16string_view> layoutPdfLines(std::u16string_view plain, const std::vector<uint16_t>& advances,
                                                 int unitsPerEm, std::u16string& expanded);
 
 }  // namespace tarvela

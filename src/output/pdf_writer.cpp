@@ -11,7 +11,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "core/failure.h"
@@ -109,7 +108,7 @@ std::string buildPdf(std::u16string_view plain, std::u16string_view title, std::
 
   // The font: Helvetica when it writes everything, else the Unicode font.
   std::optional<EmbeddedUnicodeFont> unicodeFont;
-  std::span<const uint16_t> advances = helveticaAdvances();
+  const std::vector<uint16_t>* advances = &helveticaAdvances();
   int unitsPerEm = kHelveticaUnitsPerEm;
   std::string resourceName = "/Helvetica";
   Object font;
@@ -125,14 +124,14 @@ std::string buildPdf(std::u16string_view plain, std::u16string_view title, std::
     }
     unicodeFont.emplace(pdf, *parsed);
     requireEncodable(*unicodeFont, plain);
-    advances = unicodeFont->advances();
+    advances = &unicodeFont->advances();
     unitsPerEm = parsed->unitsPerEm;
     resourceName = std::string("/") + kUnicodeFontName;
     font = unicodeFont->fontObject();
   }
 
   std::u16string expanded;
-  const std::vector<std::u16string_view> lines = layoutPdfLines(plain, advances, unitsPerEm, expanded);
+  const std::vector<std::u16string_view> lines = layoutPdfLines(plain, *advances, unitsPerEm, expanded);
 
   Object mediaBox = Object::parse("[0 0 595.28 841.89]");
   QPDFPageDocumentHelper pages(pdf);

@@ -67,7 +67,9 @@ Receipt makeReceipt(const ReceiptInput& input) {
   receipt.operations = input.operations;
   // A code listed twice is counted once, at its first position, so the JSON
   // object (which cannot repeat a key) and the Markdown table agree.
-  for (const auto& [category, count] : input.replaced) {
+  for (const auto& item : input.replaced) {
+    const std::string& category = item.first;
+    const int64_t count = item.second;
     if (count <= 0) continue;
     auto same = std::find_if(receipt.replaced.begin(), receipt.replaced.end(),
                              [&](const auto& entry) { return entry.first == category; });
