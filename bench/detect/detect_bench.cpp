@@ -1,6 +1,7 @@
 // recognize on realistic Italian legal text with the usual density of
 // identifiers: contracts, court records, letters and invoices, generated
-// deterministically and repeated with varying numbers up to the wanted size.
+// deterministically and repeated with varying numbers up to the wanted size;
+// and on text dense with distinct person names.
 // Reports bytes per second (UTF-8 size of the text); the 1 MB and 10 MB runs
 // show whether the time grows linearly. The process keeps freed memory for
 // reuse as the program does (core/memory_policy.h); `--default-allocator`
@@ -84,11 +85,50 @@ void recognizeText(benchmark::State& state) {
   state.counters["first_call_ms"] = firstCallMs;
 }
 
+// Person names at their densest: every line names a different person (a
+// given name and an invented surname) after a title, and repeats the surname
+// later on the line, so that coherence has 20,000 distinct names to find per
+// megabyte. Time must grow linearly with the text (1 MB against 2 MB).
+std::u16string manyNames(size_t bytes) {
+  static const char* given[] = {"Mario", "Anna", "Luca", "Giulia", "Marco", "Sara", "Paolo", "Elena"};
+  std::string text;
+  for (unsigned i = 0; text.size() < bytes; ++i) {
+    std::string surname = "Z";
+    for (unsigned k = i, j = 0; j < 5; ++j, k /= 26) surname += static_cast<char>('a' + k % 26);
+    text += "Il sig. " + std::string(given[i % 8]) + " " + surname + " ha firmato; poi " + surname +
+            " è uscito e " + std::string(given[(i + 3) % 8]) + " lo ha seguito.\n";
+  }
+  return u16(text);
+}
+
+void recognizeManyNames(benchmark::State& state) {
+  const std::u16string text = manyNames(static_cast<size_t>(state.range(0)) * 1024 * 1024);
+  benchmark::DoNotOptimize(tarvela::detect::recognize(manyNames(64 * 1024)));
+  const int64_t utf8Bytes = static_cast<int64_t>(tarvela::toUtf8(text).size());
+  size_t spans = 0;
+  for (auto _ : state) {
+    auto result = tarvela::detect::recognize(text);
+    spans = result.size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetBytesProcessed(state.iterations() * utf8Bytes);
+  state.counters["spans"] = static_cast<double>(spans);
+}
+
 // Shared machines disturb single runs: five repetitions, reported with their
 // median and their minimum (the run least disturbed by other work).
 BENCHMARK(recognizeText)
     ->Arg(1)
     ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+
+BENCHMARK(recognizeManyNames)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(5)

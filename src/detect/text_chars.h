@@ -43,6 +43,9 @@ inline bool isSpaceChar(char16_t c) noexcept {
   return unicode::isWhiteSpace(c);
 }
 
+// Line breaks: LF, CR, U+2028, U+2029.
+constexpr bool isLineBreak(char16_t c) noexcept { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
+
 // True when text holds an ASCII digit.
 inline bool hasDigit(std::u16string_view text) noexcept {
   for (char16_t c : text) {

@@ -48,7 +48,7 @@ void expectMain(std::initializer_list<Case> cases) {
 
 TEST(MainEngine, TaxCodes) {
   expectMain({
-      {"Il sig. Paolo Test, C.F. TSTPRV80A01H501A, residente a Roma.", "CF:TSTPRV80A01H501A"},
+      {"Il sig. Paolo Test, C.F. TSTPRV80A01H501A, residente a Roma.", "PERSONA:Paolo Test | CF:TSTPRV80A01H501A"},
       {"Codice TSTPRV80A01H501A riportato in calce.", "CF:TSTPRV80A01H501A"},
       {"riferimento interno TSTPRV80A01H501B del fascicolo", ""},  // wrong check letter, no label
       {"codice fiscale: TSTPRV80A01H501B", "CF:TSTPRV80A01H501B"},
@@ -141,7 +141,7 @@ TEST(MainEngine, CaseNumbersPlatesAndDates) {
       {"nata a Bari il 1° marzo 1975, residente", "DATA:1° marzo 1975"},
       {"data di nascita: 1980-03-12", "DATA:1980-03-12"},
       {"nato a Roma. Udienza il 12/03/2020", ""},
-      {"| Paolo Test | TSTPRV80A01H501A | 01/01/1980 |", "CF:TSTPRV80A01H501A | DATA:01/01/1980"},
+      {"| Paolo Test | TSTPRV80A01H501A | 01/01/1980 |", "PERSONA:Paolo Test | CF:TSTPRV80A01H501A | DATA:01/01/1980"},
   });
 }
 

@@ -160,3 +160,47 @@ TEST(Recognize, HostileInputStaysLinearAndSafe) {
   row += u"|";
   expectInvariants(row, recognize(row));
 }
+
+TEST(Recognize, HostileTextsForTheNameRulesStaySafe) {
+  auto repeat = [](std::u16string_view unit, size_t times) {
+    std::u16string s;
+    s.reserve(unit.size() * times);
+    for (size_t i = 0; i < times; ++i) s += unit;
+    return s;
+  };
+  std::vector<std::u16string> texts;
+  // Capitalised words without end, the same surname, a name repeated on one line.
+  std::u16string capitals;
+  const char16_t* syllables[] = {u"Ma", u"Ro", u"Bi", u"Ve", u"Lu", u"Ca", u"De", u"Fo", u"Gi", u"An"};
+  for (unsigned seed = 7; capitals.size() < 200000;) {
+    seed = seed * 1103515245u + 12345u;
+    capitals += syllables[(seed >> 16) % 10];
+    capitals += syllables[(seed >> 20) % 10];
+    capitals += u"ssi ";
+  }
+  texts.push_back(capitals);
+  texts.push_back(repeat(u"Rossi ", 40000));
+  texts.push_back(repeat(u"ROSSI\n", 20000));
+  texts.push_back(repeat(u"Mario Rossi ", 20000));
+  // Only labels, labels with names, titles and greetings.
+  texts.push_back(repeat(u"Nome: ", 40000));
+  texts.push_back(repeat(u"Conduttore: Mario Rossi | ", 8000));
+  texts.push_back(repeat(u"Cognome e nome: ROSSI, Mario ", 8000));
+  texts.push_back(repeat(u"Dott. Avv. Sig. ", 12000));
+  texts.push_back(repeat(u"Ciao Mario,\nGentile Anna! ", 8000));
+  // Lone surrogates and special spaces around names.
+  texts.push_back(repeat(u"Mario \xD800Rossi\xDC00 Dott. \xDBFF Bianchi: \xDFFF", 8000));
+  texts.push_back(repeat(u"Mario\u00A0Rossi\u2007nato\u202Fa\u3000Roma\u205FAnna\u1680Bianchi\u2000", 8000));
+  for (const std::u16string& text : texts) expectInvariants(text, recognize(text));
+}
+
+TEST(Recognize, PersonNamesThroughEmphasisQuotesAndSpecialSpaces) {
+  EXPECT_EQ(found("Ha firmato Mario **Rossi** oggi."), "PERSONA:Mario **Rossi**:regola");
+  EXPECT_EQ(found("Ha firmato **Mario** Rossi oggi."), "PERSONA:**Mario** Rossi:regola");
+  EXPECT_EQ(found("Ha firmato **Mario Rossi** oggi."), "PERSONA:Mario Rossi:regola");
+  EXPECT_EQ(found("il «Mario Rossi» ha firmato"), "PERSONA:Mario Rossi:regola");
+  EXPECT_EQ(found("Il sig. Mario\u00A0Rossi ha firmato."), "PERSONA:Mario\u00A0Rossi:regola");
+  // Finance words alone are no name, unless a name label stands before them.
+  EXPECT_EQ(found("The Reserve Assets are held."), "");
+  EXPECT_EQ(found("Nome: Reserve Assets"), "PERSONA:Reserve Assets:regola");
+}

@@ -2,22 +2,36 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "core/regex.h"
+#include "core/unicode.h"
+#include "core/utf.h"
 #include "detect/cases/case_number.h"
 #include "detect/contacts/email.h"
 #include "detect/contacts/phone_rules.h"
 #include "detect/contacts/tolerant_email.h"
 #include "detect/contacts/tolerant_phone.h"
 #include "detect/engines/collapsed_whitespace.h"
+#include "detect/engines/explicit_names.h"
+#include "detect/engines/person_candidate.h"
+#include "detect/engines/scratch_context.h"
 #include "detect/engines/shared_findings.h"
 #include "detect/identifiers/iban.h"
 #include "detect/identifiers/labels.h"
 #include "detect/identifiers/tax_code.h"
 #include "detect/identifiers/tolerant_identifiers.h"
 #include "detect/label_tests.h"
+#include "detect/labelled/labelled_mode.h"
 #include "detect/merge.h"
 #include "detect/overlap_tester.h"
+#include "detect/persons/initials.h"
+#include "detect/persons/institution_zones.h"
+#include "detect/persons/leftward_extension.h"
+#include "detect/persons/name_scan.h"
+#include "detect/persons/person_coherence.h"
+#include "detect/persons/name_context.h"
+#include "detect/persons/signature_block.h"
 #include "detect/pipeline/dictionary_scan.h"
 #include "detect/plates/number_plate.h"
 #include "detect/text_chars.h"
@@ -58,7 +72,166 @@ SpanList filterTolerant(std::u16string_view text, SpanList x, const SpanList& fi
   return kept;
 }
 
+bool holdsPersonOrCompany(const SpanList& spans) {
+  return std::any_of(spans.begin(), spans.end(),
+                     [](const Span& s) { return s.type == "PERSONA" || s.type == "SOCIETA"; });
+}
+
+bool holdsPerson(const SpanList& spans) {
+  return std::any_of(spans.begin(), spans.end(), [](const Span& s) { return s.type == "PERSONA"; });
+}
+
+// An upper-case letter followed by an upper-case letter, a mark, an
+// apostrophe or a hyphen, or any character outside the Basic Multilingual
+// Plane: the shapes the second pass of the name scan can add to.
+bool mayHoldCapitalRuns(std::u16string_view text) {
+  bool previousUpper = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) return true;
+    bool upper;
+    if (c < 0x80) {
+      upper = isAsciiUpper(c);
+      if (previousUpper && (upper || c == u'\'' || c == u'-')) return true;
+    } else {
+      upper = unicode::isUpper(c);
+      if (previousUpper && (upper || unicode::isMark(c) || c == u'\u2019')) return true;
+    }
+    previousUpper = upper;
+  }
+  return false;
+}
+
+// The run of the main engine on one text (special spaces already replaced).
+class Run {
+ public:
+  Run(std::u16string_view text, const RecognitionOptions& options, SharedFindings& shared, const SpanList* labelled)
+      : text_(text), options_(options), shared_(shared), context_(text) {
+    if (labelled) labelledMode_.emplace(text, *labelled);
+  }
+
+  SpanList detect(DetectionInfo* info) {
+    // 3. Can the text hold person names at all?
+    const bool persons = personCandidateTest(context_);
+    if (info) info->hasPersonCandidate = persons;
+    if (persons) context_.enableLabelCache();
+    const bool digits = hasDigit(text_);
+    SpanList rules;
+
+    // 5. First pass: identifiers, contacts and addresses written in one piece.
+    detectLabelledTaxCodes(text_, rules);
+    if (digits) shared_.vatNumbers(text_, rules);
+    if (digits) detectIbans(text_, rules);
+    detectEmails(text_, rules);
+    if (digits) {
+      // (The US and UK, German, and French, Dutch and Polish address detectors take their place here.)
+      collapsedWhitespacePass(text_, rules);
+    }
+
+    // 6–7. Second pass: tolerant reading across separators and OCR confusions.
+    SpanList tolerant;
+    readTolerantIdentifiers(text_, rules, tolerant);
+    readTolerantEmails(text_, tolerant);
+    readTolerantPhones(text_, tolerant);
+    tolerant = filterTolerant(text_, std::move(tolerant), rules, options_);
+    tolerantZones_ = OverlapTester(tolerant);
+    rules.insert(rules.end(), std::make_move_iterator(tolerant.begin()), std::make_move_iterator(tolerant.end()));
+
+    // 8. Case numbers, plates, dates, places after "nato a"/"born in", explicit name labels.
+    if (digits) {
+      detectCaseNumbers(text_, rules, shared_.caseNumberStarts(text_));
+      detectNumberPlates(text_, rules);
+      shared_.birthDates(text_, rules);
+    }
+    // (Places after "nato a" / "born in" take their place here, on every text.)
+    SpanList explicitSpans;
+    explicitNameLabels(context_, explicitSpans);
+
+    // 9–12. Labelled persons, the signature-block pass, non-name zones: the explicit list.
+    if (labelledMode_) {
+      const SpanList& labelledPersons = labelledMode_->persons();
+      explicitSpans.insert(explicitSpans.end(), labelledPersons.begin(), labelledPersons.end());
+    }
+    if (persons) signatureBlockPass(context_, explicitSpans, rules);
+    if (labelledMode_) {
+      std::erase_if(explicitSpans, [&](const Span& s) { return labelledMode_->nonNames(s.start, s.end); });
+    }
+    context_.setExplicit(std::move(explicitSpans));
+    rules.insert(rules.end(), context_.explicitSpans().begin(), context_.explicitSpans().end());
+
+    // 13. Names, companies, user spans and the dictionary.
+    if (persons) namesBeforeBirth(context_, rules);
+    // (Companies take their place here, on every text.)
+    context_.buildQuotedWords();
+    if (persons) initialsRule(context_, rules);
+    if (persons) personNameScan(context_, rules);
+    if (labelledMode_) labelledMode_->addCompanies(rules, context_);
+    rules.insert(rules.end(), options_.nerSpans.begin(), options_.nerSpans.end());
+    // (Places of birth take their place here, on every text.)
+    if (!options_.dictionary.empty()) scanDictionary(text_, options_.dictionary, rules);
+
+    // 14–16. Institution zones, the keep test, person filtering, the union merge.
+    if (holdsPerson(rules)) zones_ = institutionZones(context_);
+    if (labelledMode_) {
+      std::erase_if(rules, [&](const Span& s) {
+        return (s.type == "PERSONA" || s.type == "SOCIETA") && !s.fromUser() && labelledMode_->nonNames(s.start, s.end);
+      });
+    }
+    SpanList merged = unionMerge(personFiltering(filtered(std::move(rules)), zones_, context_));
+    if (!holdsPersonOrCompany(merged)) return merged;
+
+    // 18. Further occurrences of the names found (company coherence follows them here).
+    const bool personsOn = !options_.isDisabled("PERSONA");
+    SpanList further = personCoherence(context_, merged, [&](size_t start, size_t end) {
+      return afterLowerCase(text_, start) || (personsOn && context_.passesExplicitTest(start, end));
+    });
+
+    // 19. Leftward extension, then the filters again.
+    SpanList extended = leftwardNameExtension(context_, merged, labelledMode_.has_value());
+    extended.insert(extended.end(), std::make_move_iterator(further.begin()), std::make_move_iterator(further.end()));
+    SpanList t2 = personFiltering(filtered(std::move(extended)), zones_, context_);
+    const bool changed = t2 != merged;
+    SpanList d2 = changed ? unionMerge(std::move(t2)) : std::move(merged);
+
+    // 20–21. A second pass of the name scan over runs in capitals next to names found.
+    SpanList o2;
+    if (holdsPerson(d2) && mayHoldCapitalRuns(text_)) personNameScan(context_, o2, &d2);
+    if (o2.empty() && !changed) return d2;
+    const bool addedNames = !o2.empty();
+    d2.insert(d2.end(), std::make_move_iterator(o2.begin()), std::make_move_iterator(o2.end()));
+    SpanList k2 = personFiltering(filtered(std::move(d2)), zones_, context_);
+    return addedNames ? unionMerge(std::move(k2)) : k2;
+  }
+
+ private:
+  // The keep test of the engine.
+  bool keep(const Span& s) const {
+    if (s.source == kSourceDictionary) return true;
+    if (options_.isDisabled(s.type)) return false;
+    if (s.type != "PERSONA") return true;
+    if (s.source == kSourceRule && tolerantZones_.overlaps(s.start, s.end)) return false;
+    return context_.passesExplicitTest(s.start, s.end);
+  }
+
+  SpanList filtered(SpanList spans) const {
+    std::erase_if(spans, [&](const Span& s) { return !keep(s); });
+    return spans;
+  }
+
+  std::u16string_view text_;
+  const RecognitionOptions& options_;
+  SharedFindings& shared_;
+  ScratchContext context_;
+  std::optional<LabelledMode> labelledMode_;
+  OverlapTester tolerantZones_;
+  std::vector<InstitutionZone> zones_;
+};
+
 }  // namespace
+
+bool hasSpecialSpace(std::u16string_view text) noexcept {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0xA0 && isSpecialSpace(c); });
+}
 
 std::u16string replaceSpecialSpaces(std::u16string_view text) {
   std::u16string out(text);
@@ -69,48 +242,19 @@ std::u16string replaceSpecialSpaces(std::u16string_view text) {
 }
 
 SpanList mainEngine(std::u16string_view original, const RecognitionOptions& options, DetectionInfo* info,
-                    SharedFindings* shared) {
+                    SharedFindings* shared, const SpanList* labelled) {
   SharedFindings own(original);
   if (!shared) shared = &own;
   // Most texts hold no special space: then the text is read as it is, without a copy.
   std::u16string normalized;
   std::u16string_view text = original;
-  if (std::any_of(original.begin(), original.end(), [](char16_t c) { return c >= 0xA0 && isSpecialSpace(c); })) {
+  if (hasSpecialSpace(original)) {
     normalized = replaceSpecialSpaces(original);
     text = normalized;
   }
-  if (info) info->hasPersonCandidate = false;  // no person rules run in this engine yet
-  const bool digits = hasDigit(text);
-  SpanList rules;
-
-  // First pass: identifiers and contacts written in one piece.
-  detectLabelledTaxCodes(text, rules);
-  if (digits) shared->vatNumbers(text, rules);
-  if (digits) detectIbans(text, rules);
-  detectEmails(text, rules);
-  if (digits) collapsedWhitespacePass(text, rules);
-
-  // Second pass: tolerant reading across separators and OCR confusions.
-  SpanList tolerant;
-  readTolerantIdentifiers(text, rules, tolerant);
-  readTolerantEmails(text, tolerant);
-  readTolerantPhones(text, tolerant);
-  tolerant = filterTolerant(text, std::move(tolerant), rules, options);
-  rules.insert(rules.end(), std::make_move_iterator(tolerant.begin()), std::make_move_iterator(tolerant.end()));
-
-  if (digits) {
-    detectCaseNumbers(text, rules, shared->caseNumberStarts(text));
-    detectNumberPlates(text, rules);
-    shared->birthDates(text, rules);
-  }
-  rules.insert(rules.end(), options.nerSpans.begin(), options.nerSpans.end());
-  if (!options.dictionary.empty()) scanDictionary(text, options.dictionary, rules);
-
-  // Keep test: dictionary spans always stay; other spans of disabled categories go.
-  std::erase_if(rules, [&](const Span& s) { return s.source != kSourceDictionary && options.isDisabled(s.type); });
-  SpanList merged = unionMerge(std::move(rules));
-  resliceValues(merged, original);
-  return merged;
+  SpanList spans = Run(text, options, *shared, labelled).detect(info);
+  resliceValues(spans, original);
+  return spans;
 }
 
 }  // namespace tarvela::detect

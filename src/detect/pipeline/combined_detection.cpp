@@ -7,6 +7,7 @@
 #include "detect/merge.h"
 #include "detect/overlap_tester.h"
 #include "detect/pipeline/finance_filter.h"
+#include "detect/pipeline/labelled_rerun.h"
 #include "detect/pipeline/particle_names.h"
 #include "detect/pipeline/reference_zones.h"
 #include "detect/pipeline/single_number_cache.h"
@@ -83,6 +84,9 @@ SpanList combinedDetection(std::u16string_view text, const RecognitionOptions& o
       result = gapFill(text, std::move(rest), wallets);
     }
   }
+
+  // 8. Texts that can hold names: a second reading of labelled fields.
+  if (info.hasPersonCandidate) result = labelledRerun(text, options, std::move(result), keep, &shared);
 
   // 9. Names with surname particles.
   result = applyParticleNameRule(text, std::move(result), options);

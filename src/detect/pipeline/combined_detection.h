@@ -2,7 +2,8 @@
 //
 // The main engine's spans form the base; the baseline engine's spans fill the
 // gaps it leaves; crypto-wallet addresses override whatever rule spans they
-// overlap; names with surname particles are added last. Spans over reference
+// overlap; on texts that can hold names, the labelled fields are read again
+// (see labelled_rerun.h); names with surname particles are added last. Spans over reference
 // zones (a Legal Entity Identifier, a "2021/345" reference) and person names
 // made only of finance words are dropped, unless the user supplied them. Every
 // returned span carries the result's identity context (the text and the
