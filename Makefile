@@ -1,9 +1,11 @@
 # The two commands of the README: `make demo` and `make test`.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test demo sanitize clean
+.PHONY: deps configure build test demo sanitize fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,5 +28,12 @@ sanitize: deps
 	@cmake --build $(SANITIZE_BUILD)
 	@ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
 
+# The fuzz targets (clang, libFuzzer, ASan + UBSan), each run FUZZ_SECONDS on its seed corpus.
+fuzz: deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELA_GUI=OFF \
+		-DTARVELA_TESTS=OFF -DTARVELA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD)
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	@rm -rf $(BUILD) $(SANITIZE_BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
