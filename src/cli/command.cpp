@@ -78,12 +78,12 @@ std::string readFileBytes(const std::string& path) {
     return bytes;
   }
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw Failure::message("Non è un file: " + path);
+  if (std::filesystem::is_directory(path, error)) throw Failure::notAFile(path);
   const auto size = std::filesystem::file_size(path, error);
-  if (error) throw Failure::message("File non trovato o non leggibile: " + path);
+  if (error) throw Failure::fileNotFound(path);
   if (size > limits::kMaxInputBytes) throw Failure::inputTooLarge("bytes");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure::message("File non trovato o non leggibile: " + path);
+  if (!in) throw Failure::fileNotFound(path);
   std::string bytes(size, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(size));
   bytes.resize(static_cast<size_t>(in.gcount()));
@@ -101,7 +101,7 @@ void writeOutput(const std::string& path, const std::string& bytes) {
 
 namespace {
 
-Failure cannotWrite(const std::string& path) { return Failure::message("Impossibile scrivere il file: " + path); }
+Failure cannotWrite(const std::string& path) { return Failure::cannotWrite(path); }
 
 // Writes `bytes` to a new file `path` (which must not exist); false on any failure.
 bool writeNewFile(const std::string& path, const std::string& bytes) {
@@ -147,12 +147,6 @@ void writeFiles(const std::vector<std::pair<std::string, std::string>>& files) {
 }
 
 int reportFailure(const std::exception& error, const Context& context) {
-  const auto* failure = dynamic_cast<const Failure*>(&error);
-  if (failure && failure->kind() == FailureKind::OcrCancelled) {
-    // As on the desktop, a cancelled recognition is reported by its controller.
-    std::cerr << (context.language == Language::en ? "Recognition cancelled." : "Riconoscimento annullato.") << "\n";
-    return 1;
-  }
   std::cerr << errorMessage(error, context.language) << "\n";
   return 1;
 }

@@ -105,16 +105,6 @@ bool isBlank(std::u16string_view text) {
   return true;
 }
 
-std::string noTextMessage(const DocumentJob& job, Language language) {
-  if (job.kind == "pdf") {
-    return language == Language::en
-               ? "Even after text recognition (OCR) we found no readable words: the image may be too blurry or empty."
-               : "Anche dopo il riconoscimento del testo (OCR) non abbiamo trovato parole leggibili: l'immagine è "
-                 "forse troppo sfocata o vuota.";
-  }
-  return language == Language::en ? "There is no readable text in the file." : "Nel file non c'è testo da leggere.";
-}
-
 const TokenCost& costOf(const std::vector<TokenCost>& costs, const std::string& model) {
   for (const auto& c : costs) {
     if (c.model == model) return c;

@@ -37,9 +37,6 @@ inline const std::vector<std::string> kPipelineValueFlags = {"--mode", "--questi
 // True when the text holds only white space.
 bool isBlank(std::u16string_view text);
 
-// The message for a document without readable text (after OCR for a PDF).
-std::string noTextMessage(const DocumentJob& job, Language language);
-
 // The token figures of a document on one line of stderr: before and after,
 // in both families, and the Claude saving.
 void printTokenFigures(const std::vector<TokenCost>& costs, Language language);

@@ -43,7 +43,7 @@ inline std::u16string readPassphrase(const Options& options, const Context& cont
     std::cerr << '\n';
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
   } else {
-    throw Failure::message(context.language == Language::it
+    throw Failure::localized(context.language == Language::it
                                ? "Serve --passphrase-file: l'input standard non è un terminale."
                                : "--passphrase-file is needed: standard input is not a terminal.");
   }

@@ -39,13 +39,11 @@ std::u16string mapPassphrase(const Options& options, const Context& context) {
   std::u16string passphrase = readPassphrase(options, context);
   if (passphrase.size() < 8) {
     wipe(passphrase);
-    throw Failure::message("La frase segreta deve avere almeno 8 caratteri.");
+    throw Failure::passphraseTooShort();
   }
   if (isBlank(passphrase)) {
     wipe(passphrase);
-    throw Failure::message(context.language == Language::en
-                               ? "The passphrase holds only blank characters: write it in the file on one line."
-                               : "La frase segreta contiene solo spazi: scrivila nel file su una riga.");
+    throw Failure::passphraseBlank();
   }
   return passphrase;
 }
@@ -107,9 +105,9 @@ int runProtect(const std::vector<std::string>& args, const Context& context) {
   } wipePassphrase{passphrase};
 
   const AnalysisOptions& analysis = pipeline.analysis;
-  if (path != "-" && isBlankInput(readFileBytes(path))) throw Failure::message(noTextMessage({}, context.language));
+  if (path != "-" && isBlankInput(readFileBytes(path))) throw Failure::noText();
   const DocumentJob job = analysePath(path, analysis, context);
-  if (isBlank(job.markdown)) throw Failure::message(noTextMessage(job, context.language));
+  if (isBlank(job.markdown)) throw job.kind == "pdf" ? Failure::noTextAfterOcr() : Failure::noText();
 
   ResultOptions resultOptions;
   resultOptions.protect = true;

@@ -55,9 +55,9 @@ int runReduce(const std::vector<std::string>& args, const Context& context) {
   const std::string& path = options.positional[0];
   AnalysisOptions& analysis = pipeline.analysis;
   analysis.detect = false;
-  if (isBlankInput(readFileBytes(path))) throw Failure::message(noTextMessage({}, context.language));
+  if (isBlankInput(readFileBytes(path))) throw Failure::noText();
   DocumentJob job = analysePath(path, analysis, context);
-  if (isBlank(job.markdown)) throw Failure::message(noTextMessage(job, context.language));
+  if (isBlank(job.markdown)) throw job.kind == "pdf" ? Failure::noTextAfterOcr() : Failure::noText();
 
   // The unchanged text (reduction off) is not counted again.
   const int64_t after = job.markdown == job.rawText ? job.rawTokens : countTokens(job.markdown);

@@ -13,7 +13,7 @@
 namespace tarvela {
 namespace {
 
-[[noreturn]] void cryptoFailure() { throw Failure::message("Errore della libreria crittografica."); }
+[[noreturn]] void cryptoFailure() { throw Failure::cryptoFailure(); }
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 

@@ -16,7 +16,7 @@ std::u16string decodeText(std::string_view bytes) {
   if (startsWith(0xFF, 0xFE) || startsWith(0xFE, 0xFF)) {
     bool bigEndian = startsWith(0xFE, 0xFF);
     auto decoded = decodeUtf16Strict(bytes.substr(2), bigEndian);
-    if (!decoded) throw Failure::message("Testo UTF-16 non valido.");
+    if (!decoded) throw Failure::invalidUtf16();
     text = std::move(*decoded);
   } else {
     std::string_view body = bytes;

@@ -19,9 +19,9 @@ constexpr size_t kMaxShortField = 64;
 // Base64 length of a largest map plus its tag.
 constexpr size_t kMaxCiphertextChars = 44'739'264;
 
-Failure tooShort() { return Failure::message("La frase segreta deve avere almeno 8 caratteri."); }
-Failure notRecognised() { return Failure::message("File della mappa non riconosciuto."); }
-Failure wrongPassphrase() { return Failure::message("Frase segreta errata o file della mappa alterato."); }
+Failure tooShort() { return Failure::passphraseTooShort(); }
+Failure notRecognised() { return Failure::mapNotRecognised(); }
+Failure wrongPassphrase() { return Failure::mapWrongPassphrase(); }
 
 // Secret bytes (a passphrase's UTF-8, a key, a map's plaintext), wiped when
 // the holder goes away, whichever way the function leaves.

@@ -11,7 +11,6 @@
 namespace tarvela::mask {
 namespace {
 
-Failure failure(const char* code) { return Failure::message(code); }
 
 // Start offsets of the placeholder-like texts of a text, in order.
 std::vector<size_t> placeholderStarts(std::u16string_view text) {
@@ -28,7 +27,7 @@ constexpr size_t kOriginalsKeyBytes = 13;
 }  // namespace
 
 SessionMap rebase(std::u16string_view oldText, std::u16string_view newText, const SessionMap& map) {
-  if (!samePlaceholders(oldText, newText)) throw failure("PLACEHOLDERS_CHANGED");
+  if (!samePlaceholders(oldText, newText)) throw Failure::placeholdersChanged();
   const std::string oldDigest = sha256Hex(oldText);
   const auto describesOld = [&](const VersionRecord& r) {
     return r.digest == oldDigest && r.length == static_cast<int64_t>(oldText.size());
@@ -82,7 +81,7 @@ SessionMap slicePart(std::u16string_view fullText, std::u16string_view part, siz
   const auto& current = map.currentOriginal;
   if (!current || current->digest != sha256Hex(fullText) || offset > fullText.size() ||
       part.size() > fullText.size() - offset || fullText.substr(offset, part.size()) != part) {
-    throw failure("ORIGINAL_METADATA_MISSING");
+    throw Failure::originalMetadataMissing();
   }
   const auto from = static_cast<int64_t>(offset);
   const auto to = from + static_cast<int64_t>(part.size());
@@ -94,11 +93,11 @@ SessionMap slicePart(std::u16string_view fullText, std::u16string_view part, siz
     return overlaps && !inside;
   };
   for (const Occurrence& o : current->occurrences) {
-    if (straddles(o.start, o.placeholder.size())) throw failure("ORIGINAL_METADATA_MISSING");
+    if (straddles(o.start, o.placeholder.size())) throw Failure::originalMetadataMissing();
   }
   if (current->literals) {
     for (const Literal& l : *current->literals) {
-      if (straddles(l.start, l.value.size())) throw failure("ORIGINAL_METADATA_MISSING");
+      if (straddles(l.start, l.value.size())) throw Failure::originalMetadataMissing();
     }
   }
   const auto startsInside = [&](int64_t start) { return start >= from && start < to; };
@@ -132,9 +131,9 @@ SessionMap commitReleased(const SessionMap& map, const std::vector<const Session
   const size_t limit = std::min(room, kMaxHistoryBytes);
 
   History history = map.originals ? *map.originals : History{};
-  if (history.jsonBytes() > limit || history.size() > kMaxHistoryRecords) throw failure("ORIGINAL_HISTORY_FULL");
+  if (history.jsonBytes() > limit || history.size() > kMaxHistoryRecords) throw Failure::originalHistoryFull();
   for (const SessionMap* released : releasedMaps) {
-    if (!released || !released->currentOriginal) throw failure("ORIGINAL_METADATA_MISSING");
+    if (!released || !released->currentOriginal) throw Failure::originalMetadataMissing();
     const VersionRecord& record = *released->currentOriginal;
     const bool known = std::any_of(history.records().begin(), history.records().end(), [&](const auto& r) {
       return r->source == record.source && sameContent(*r, record);
@@ -142,11 +141,11 @@ SessionMap commitReleased(const SessionMap& map, const std::vector<const Session
     if (known) continue;
     const size_t bytes = recordJsonBytes(record);
     if (history.jsonBytes() + history.growthFor(bytes) > limit || history.size() + 1 > kMaxHistoryRecords) {
-      throw failure("ORIGINAL_HISTORY_FULL");
+      throw Failure::originalHistoryFull();
     }
     history.append(std::make_shared<const VersionRecord>(record), bytes);
   }
-  if (headBytes + kOriginalsKeyBytes + history.jsonBytes() > kMaxMapBytes) throw failure("ORIGINAL_HISTORY_FULL");
+  if (headBytes + kOriginalsKeyBytes + history.jsonBytes() > kMaxMapBytes) throw Failure::originalHistoryFull();
 
   SessionMap out;
   out.version = map.version;
@@ -166,7 +165,7 @@ MergedBatch mergeBatch(const std::vector<BatchItem>& items, const std::string& s
     const BatchItem& item = items[i];
     const auto& current = item.map.currentOriginal;
     if (!current || current->source != source || current->digest != sha256Hex(item.text)) {
-      throw failure("ORIGINAL_METADATA_MISSING");
+      throw Failure::originalMetadataMissing();
     }
     if (i > 0) merged.text += u"\n\n";
     const auto offset = static_cast<int64_t>(merged.text.size());

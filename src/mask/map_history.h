@@ -4,10 +4,10 @@
 // versions to the history, and joining the outputs of a batch.
 //
 // Every operation returns a new map and leaves its argument unchanged.
-// Errors are Failure with a short code as message:
-//   "PLACEHOLDERS_CHANGED"      an edit changed, added or removed a Placeholder;
-//   "ORIGINAL_METADATA_MISSING" the record a text needs is absent or does not fit;
-//   "ORIGINAL_HISTORY_FULL"     the history would pass 200 records or its
+// Errors are Failure of these kinds (their message is the short code):
+//   PlaceholdersChanged     ("PLACEHOLDERS_CHANGED") an edit changed, added or removed a Placeholder;
+//   OriginalMetadataMissing ("ORIGINAL_METADATA_MISSING") the record a text needs is absent or does not fit;
+//   OriginalHistoryFull     ("ORIGINAL_HISTORY_FULL") the history would pass 200 records or its
 //                               byte limit (the map is then left as it was).
 //
 // Thread-safety: pure functions.

@@ -174,6 +174,8 @@ void writeMap(Sink& sink, const SessionMap& map) {
 // A JSON value that keeps the order of object members (the entries' order is
 // part of a map). Built by a SAX handler: a hashed or sorted object would lose
 // the order, an ordered one would be quadratic on large maps.
+struct Member;
+
 struct Node {
   enum class Kind { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
   Kind kind = Kind::Null;
@@ -182,16 +184,24 @@ struct Node {
   double number = 0;
   std::string text;
   std::vector<Node> items;
-  std::vector<std::pair<std::string, Node>> members;
+  // A vector of a type completed below (std::pair would need it complete here).
+  std::vector<Member> members;
 
   // The last member with this key, as a standard JSON reader would keep.
-  const Node* member(std::string_view key) const {
-    for (auto it = members.rbegin(); it != members.rend(); ++it) {
-      if (it->first == key) return &it->second;
-    }
-    return nullptr;
-  }
+  const Node* member(std::string_view key) const;
 };
+
+struct Member {
+  std::string first;  // the key
+  Node second;        // the value
+};
+
+const Node* Node::member(std::string_view key) const {
+  for (auto it = members.rbegin(); it != members.rend(); ++it) {
+    if (it->first == key) return &it->second;
+  }
+  return nullptr;
+}
 
 class NodeBuilder : public nlohmann::json_sax<nlohmann::json> {
  public:
@@ -252,7 +262,7 @@ class NodeBuilder : public nlohmann::json_sax<nlohmann::json> {
       parent->items.push_back(std::move(n));
       return &parent->items.back();
     }
-    parent->members.emplace_back(std::move(key), std::move(n));
+    parent->members.push_back(Member{std::move(key), std::move(n)});
     return &parent->members.back().second;
   }
   bool add(Node&& n) {

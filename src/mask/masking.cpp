@@ -191,7 +191,7 @@ class Masking {
     if (!previous_) return;
     for (const auto& [placeholder, entry] : previous_->entries) {
       const auto number = parsePlaceholder(placeholder, entry.type);
-      if (!number) throw Failure::message("Indice del segnaposto non valido.");
+      if (!number) throw Failure::placeholderIndexInvalid();
       WorkEntry e;
       e.placeholder = placeholder;
       e.type = entry.type;

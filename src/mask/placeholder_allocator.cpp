@@ -41,7 +41,7 @@ int PlaceholderAllocator::allocate(std::string_view code) {
       }
     }
   }
-  throw Failure::message("Spazio dei segnaposto esaurito.");
+  throw Failure::placeholderSpaceExhausted();
 }
 
 }  // namespace tarvela::mask

@@ -13,7 +13,7 @@
 namespace tarvela::mask {
 namespace {
 
-Failure tooLong() { return Failure::message("Il testo ripristinato supera il limite di 32 milioni di caratteri."); }
+Failure tooLong() { return Failure::restoredTextTooLong(); }
 
 void checkLength(int64_t length) {
   if (length > static_cast<int64_t>(kMaxRestoredLength)) throw tooLong();

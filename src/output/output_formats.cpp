@@ -18,7 +18,7 @@ const OutputFormat& outputFormat(const std::string& key) {
   for (const auto& f : outputFormats()) {
     if (f.key == key) return f;
   }
-  throw Failure::message("Formato di uscita sconosciuto: " + key);
+  throw Failure::unknownOutputFormat(key);
 }
 
 std::string plainMime(const std::string& key) {

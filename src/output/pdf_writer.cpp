@@ -188,7 +188,7 @@ std::string writePdf(std::u16string_view plain, std::u16string_view title, std::
   } catch (const std::exception&) {
     // The library's own message may quote the objects being written: it is
     // not passed on.
-    throw Failure::message("Impossibile scrivere il PDF.");
+    throw Failure::pdfWriteFailed();
   }
 }
 

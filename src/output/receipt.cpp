@@ -87,7 +87,7 @@ Receipt makeReceipt(const ReceiptInput& input) {
 
 Receipt addReceiptArtifacts(const Receipt& receipt, const std::vector<std::string>& files, const std::string& format) {
   if (format != "md" && format != "txt" && format != "pdf") {
-    throw Failure::message("Formato non previsto per la ricevuta: " + format);
+    throw Failure::unknownOutputFormat(format);
   }
   std::vector<ReceiptArtifact> artifacts;
   artifacts.reserve(files.size());

@@ -9,7 +9,7 @@
 namespace tarvela {
 namespace {
 
-Failure damaged() { return Failure::message("Font TrueType danneggiato."); }
+Failure damaged() { return Failure::fontDamaged("Font TrueType danneggiato."); }
 
 // Big-endian reads, each checked against the end of the file.
 class Reader {
@@ -52,7 +52,7 @@ std::optional<size_t> findTable(const Reader& in, std::string_view tag) {
 
 size_t requireTable(const Reader& in, std::string_view tag) {
   const std::optional<size_t> at = findTable(in, tag);
-  if (!at) throw Failure::message("Tabella " + std::string(tag) + " mancante.");
+  if (!at) throw Failure::fontDamaged("Tabella " + std::string(tag) + " mancante.");
   return *at;
 }
 
@@ -65,7 +65,7 @@ size_t findUnicodeSubtable(const Reader& in, size_t cmap) {
     const size_t subtable = cmap + in.u32(record + 4);
     if (in.u16(subtable) == 4) return subtable;
   }
-  throw Failure::message("cmap Unicode mancante.");
+  throw Failure::fontDamaged("cmap Unicode mancante.");
 }
 
 void readFormat4(const Reader& in, size_t subtable, size_t glyphCount, std::vector<uint16_t>& glyphs) {

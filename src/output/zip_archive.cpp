@@ -91,7 +91,7 @@ std::vector<std::u16string> safeEntryNames(const std::vector<std::u16string>& na
 }
 
 std::string makeZip(std::vector<ArchiveEntry> entries) {
-  if (entries.size() > kMaxEntries) throw Failure::message("ZIP_LIMIT");
+  if (entries.size() > kMaxEntries) throw Failure::zipLimit();
   std::vector<std::u16string> names;
   names.reserve(entries.size());
   for (const ArchiveEntry& entry : entries) names.push_back(entry.name);

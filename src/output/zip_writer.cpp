@@ -26,7 +26,7 @@ void put32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-Failure zipLimit() { return Failure::message("ZIP_LIMIT"); }
+Failure zipLimit() { return Failure::zipLimit(); }
 
 // Raw DEFLATE (no zlib header), as ZIP stores it. The output grows as it is
 // produced, so a large entry that compresses well takes little memory.

@@ -22,7 +22,7 @@ constexpr int kMaxBuilds = 20;
 // Thrown inside a split when its stop token is requested.
 struct Stopped {};
 
-[[noreturn]] void tooLarge() { throw Failure::message("TOKEN_SPLIT_LIMIT"); }
+[[noreturn]] void tooLarge() { throw Failure::tokenSplitLimit(); }
 
 struct SliceHash {
   using is_transparent = void;
@@ -384,7 +384,7 @@ std::vector<size_t> buildParts(std::u16string_view text, double limit, TokenFami
 }
 
 std::vector<std::u16string> split(std::u16string_view text, double limit, TokenFamily family, Progress& progress) {
-  if (!std::isfinite(limit) || limit < kMinSplitLimit) throw Failure::message("Limite di token troppo basso.");
+  if (!std::isfinite(limit) || limit < kMinSplitLimit) throw Failure::tokenLimitTooLow();
   const double factor = family == TokenFamily::claude ? 1.15 : 1.0;
   const auto chunk = static_cast<size_t>(std::max(1.0, std::min<double>(kMaxChunk, std::floor(limit / 4))));
   // One counting pass over the whole text serves the segments and the exact
@@ -436,34 +436,6 @@ std::vector<std::u16string> splitByTokens(std::u16string_view text, double limit
   } catch (const Stopped&) {
     return {};
   }
-}
-
-SplitHandle::SplitHandle(std::future<std::vector<std::u16string>> parts, std::jthread worker)
-    : parts(std::move(parts)), worker_(std::move(worker)) {}
-
-void SplitHandle::cancel() {
-  worker_.request_stop();
-  if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
-}
-
-SplitHandle startSplit(std::u16string text, double limit, SplitProgress onProgress) {
-  std::promise<std::vector<std::u16string>> promise;
-  std::future<std::vector<std::u16string>> parts = promise.get_future();
-  std::jthread worker([promise = std::move(promise), text = std::move(text), limit,
-                       onProgress = std::move(onProgress)](std::stop_token stop) mutable {
-    try {
-      std::vector<std::u16string> result = splitByTokens(text, limit, TokenFamily::claude, onProgress, stop);
-      if (!stop.stop_requested()) promise.set_value(std::move(result));
-    } catch (const Failure&) {
-      promise.set_exception(std::current_exception());
-    } catch (const std::exception& e) {
-      std::string message = e.what();
-      promise.set_exception(std::make_exception_ptr(Failure::message(message.empty() ? "split worker" : message)));
-    } catch (...) {
-      promise.set_exception(std::make_exception_ptr(Failure::message("split worker")));
-    }
-  });
-  return SplitHandle(std::move(parts), std::move(worker));
 }
 
 }  // namespace tarvela

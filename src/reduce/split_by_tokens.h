@@ -14,20 +14,17 @@
 // costs a few passes of the tokenizer over the text.
 //
 // Thread-safety: pure; each call has its own counter and memo, so calls may
-// run on any thread. startSplit runs one call on a background thread.
-// Errors: throws Failure "Limite di token troppo basso." for a limit that is
-// not finite or below 50; "TOKEN_SPLIT_LIMIT" when one atom and its header do
-// not fit, or when 20 builds do not agree on the number of parts; the
-// tokenizer's message for a text with a special token.
+// run on any thread; a stop request ends a call at once (it returns nothing).
+// Errors: throws Failure TokenLimitTooLow for a limit that is not finite or
+// below 50; TokenSplitLimit when one atom and its header do not fit, or when
+// 20 builds do not agree on the number of parts; SpecialToken for a text with
+// a special token.
 #pragma once
 
 #include <functional>
-#include <future>
-#include <memory>
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "reduce/tokens/tokenizer.h"
@@ -50,31 +47,5 @@ std::u16string partHeader(size_t index, size_t count);
 std::vector<std::u16string> splitByTokens(std::u16string_view text, double limit,
                                           TokenFamily family = TokenFamily::claude,
                                           const SplitProgress& onProgress = {}, std::stop_token stop = {});
-
-// A split running on its own worker thread (Claude family).
-//
-// `parts` completes with the parts, or with the Failure of the split (for a
-// failure that is not a Failure, its message or "split worker"). `cancel()`
-// stops the worker at once and waits for it to finish; `parts` is then never
-// given a value (waiting on it reports a broken promise) and the caller
-// discards it. Progress is reported on the worker thread; none is reported
-// after cancel() returns. Destroying the handle cancels the split.
-class SplitHandle {
- public:
-  SplitHandle(std::future<std::vector<std::u16string>> parts, std::jthread worker);
-  // Moving and destroying follow std::jthread: the replaced or destroyed
-  // worker is stopped and joined.
-  SplitHandle(SplitHandle&&) noexcept = default;
-  SplitHandle& operator=(SplitHandle&&) noexcept = default;
-  ~SplitHandle() = default;
-
-  std::future<std::vector<std::u16string>> parts;
-  void cancel();
-
- private:
-  std::jthread worker_;
-};
-
-SplitHandle startSplit(std::u16string text, double limit, SplitProgress onProgress = {});
 
 }  // namespace tarvela

@@ -8,7 +8,8 @@
 
 using namespace tarvela;
 
-TEST(ErrorMessage, EveryRowInBothLanguages) {
+// Each failure reads in the interface language, chosen by its kind alone.
+TEST(ErrorMessage, EveryKindInBothLanguages) {
   struct Case {
     Failure failure;
     const char* en;
@@ -21,45 +22,45 @@ TEST(ErrorMessage, EveryRowInBothLanguages) {
        "Questo PDF contiene caratteri che il font disponibile non può rappresentare senza alterarli. Scegli Testo o "
        "Markdown per conservarli."},
       {Failure::inputTooLarge("zip"),
-       "The file is too large to open in the browser: over 150 MB, 1,000 pages or 20 million characters. Split it "
-       "into smaller parts.",
-       "Il file è troppo grande per aprirlo nel browser: oltre 150 MB, 1.000 pagine o 20 milioni di caratteri. "
-       "Dividilo in parti più piccole."},
+       "The file is too large to open: over 150 MB, 1,000 pages or 20 million characters. Split it into smaller "
+       "parts.",
+       "Il file è troppo grande per aprirlo: oltre 150 MB, 1.000 pagine o 20 milioni di caratteri. Dividilo in "
+       "parti più piccole."},
       {Failure::docxCorrupt(),
-       "We can't read this DOCX: it may be damaged. Try saving it again or upload a PDF/TXT file.",
-       "Non riusciamo a leggere questo DOCX: potrebbe essere danneggiato. Prova a salvarlo di nuovo o carica un "
+       "We can't read this DOCX: it may be damaged. Try saving it again or open a PDF/TXT file.",
+       "Non riusciamo a leggere questo DOCX: potrebbe essere danneggiato. Prova a salvarlo di nuovo o apri un "
        "PDF/TXT."},
       {Failure::pdfPasswordProtected(),
        "This PDF is password-protected and Tarvela can't open it. Open it with its password, save it as a PDF "
-       "without protection and upload it again.",
+       "without protection and open it again.",
        "Questo PDF è protetto da password e Tarvela non può aprirlo. Aprilo con la password, salvalo come PDF "
-       "senza protezione e caricalo di nuovo."},
-      {Failure::componentMissing("PDF reader"),
-       "Tarvela has been updated and this tab can no longer find the PDF reader. Reload the page: documents "
-       "prepared in this tab will need to be loaded again.",
-       "Tarvela è stata aggiornata e questa scheda non trova più il lettore dei PDF. Ricarica la pagina: i "
-       "documenti preparati in questa scheda andranno caricati di nuovo."},
-      {Failure::pdfDamaged(),
-       "We can't read this PDF: it may be damaged. Try exporting it again or upload a DOCX/TXT file.",
-       "Non riusciamo a leggere questo PDF: potrebbe essere danneggiato. Prova a esportarlo di nuovo o carica un "
-       "DOCX/TXT."},
-      {Failure::message("TOKEN_SPLIT_LIMIT"), "A placeholder exceeds the token limit. Increase the limit for each part.",
+       "senza protezione e aprilo di nuovo."},
+      {Failure::componentMissing("lettore PDF"),
+       "Tarvela can no longer find the PDF reader. Restart Tarvela, and reinstall it if this happens again: "
+       "documents prepared in this window will need to be loaded again.",
+       "Tarvela non trova più il lettore dei PDF. Riavvia Tarvela, e reinstallala se succede di nuovo: i "
+       "documenti preparati in questa finestra andranno caricati di nuovo."},
+      {Failure::tokenSplitLimit(), "A placeholder exceeds the token limit. Increase the limit for each part.",
        "Un segnaposto supera il limite di token. Aumenta il limite delle parti."},
-      {Failure::patternUnsupported("x"),
-       "This browser cannot process the file. Update it to the latest version and try again.",
-       "Questo browser non riesce a elaborare il file. Aggiornalo all'ultima versione e riprova."},
-      {Failure::message("La frase segreta deve avere almeno 8 caratteri."),
-       "The passphrase must be at least 8 characters long.", "La frase segreta deve avere almeno 8 caratteri."},
-      {Failure::message("File della mappa non riconosciuto."), "Map file not recognised.",
-       "File della mappa non riconosciuto."},
-      {Failure::message("Frase segreta errata o file della mappa alterato."), "Wrong passphrase or altered map file.",
+      {Failure::passphraseTooShort(), "The passphrase must be at least 8 characters long.",
+       "La frase segreta deve avere almeno 8 caratteri."},
+      {Failure::mapWrongPassphrase(), "Wrong passphrase or altered map file.",
        "Frase segreta errata o file della mappa alterato."},
-      {Failure::message("Limite di token troppo basso."), "Token limit too low.", "Limite di token troppo basso."},
+      {Failure::tokenLimitTooLow(), "Token limit too low.", "Limite di token troppo basso."},
       {Failure::unsupportedFormat("notes.rtf"), "Unsupported format. Accepted formats: PDF, DOCX, TXT, MD.",
        "Formato non supportato: notes.rtf. Formati ammessi: PDF, DOCX, TXT, MD."},
-      {Failure::message("The text contains a special token that is not allowed: <|endoftext|>"),
-       "The text contains a special token that is not allowed: <|endoftext|>",
-       "The text contains a special token that is not allowed: <|endoftext|>"},
+      {Failure::specialToken("<|endoftext|>"), "The text contains a special token that is not allowed: <|endoftext|>",
+       "Il testo contiene un token speciale non ammesso: <|endoftext|>"},
+      {Failure::invalidUtf16(), "Invalid UTF-16 text.", "Testo UTF-16 non valido."},
+      {Failure::fileNotFound("/x/y.txt"), "File not found or not readable: /x/y.txt",
+       "File non trovato o non leggibile: /x/y.txt"},
+      {Failure::originalMetadataMissing(), "Export blocked: this version cannot be retained for reliable restoration.",
+       "Uscita bloccata: impossibile conservare con certezza la versione da ripristinare."},
+      // Shown as they are in both languages.
+      {Failure::restoredTextTooLong(), "Il testo ripristinato supera il limite di 32 milioni di caratteri.",
+       "Il testo ripristinato supera il limite di 32 milioni di caratteri."},
+      {Failure::localized("Already in the interface language."), "Already in the interface language.",
+       "Already in the interface language."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(errorMessage(c.failure, Language::en), c.en);

@@ -51,7 +51,7 @@ check "unsupported format, Italian" 1 "Formato non supportato: notes.rtf. Format
   "$cli" --lang it extract "$work/notes.rtf"
 check "docx that is text" 1 "We can't read this DOCX" "$cli" extract "$work/letter.docx"
 check "too large" 1 "The file is too large to open" "$cli" extract "$work/huge.txt"
-check "missing file" 1 "File non trovato" "$cli" extract "$work/nothing.txt"
+check "missing file" 1 "File not found or not readable" "$cli" extract "$work/nothing.txt"
 check "blank input" 1 "There is no readable text in the file." "$cli" reduce "$work/blank.txt"
 check "reduce figures" 0 "savedPct" "$cli" reduce "$work/long.txt"
 check "reduce question" 0 "Paragrafo" "$cli" reduce --mode domanda --question "canone" "$work/long.txt"
@@ -92,7 +92,7 @@ check "nothing written after a refused passphrase" 2 "" ls "$work/p.md" "$work/p
 check "protect long passphrase" 0 "CF 1" \
   "$cli" protect -o "$work/p.md" --map-out "$work/p.map" --passphrase-file "$work/long.pass" "$work/person.txt"
 check "a Placeholder already in the text is kept and not reused" 0 "[CF_1], vedi anche [PERSONA_1]." cat "$work/p.md"
-check "protect into a missing folder" 1 "Impossibile scrivere il file" \
+check "protect into a missing folder" 1 "Cannot write the file" \
   "$cli" protect -o "$work/missing/p.md" --map-out "$work/p2.map" --passphrase-file "$work/long.pass" "$work/person.txt"
 check "no map left when the output fails" 2 "" ls "$work/p2.map"
 check "protect json" 0 '"placeholders": [' "$cli" protect --json "$work/person.txt"

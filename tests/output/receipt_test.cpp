@@ -289,7 +289,7 @@ TEST(Receipt, UnknownFileFormatIsRefused) {
     addReceiptArtifacts(receipt, kOnePart, "docx");
     FAIL() << "docx accepted";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.kind(), FailureKind::Message);
-    EXPECT_EQ(failure.message(), "Formato non previsto per la ricevuta: docx");
+    EXPECT_EQ(failure.kind(), FailureKind::UnknownOutputFormat);
+    EXPECT_EQ(failure.detail(), "docx");
   }
 }

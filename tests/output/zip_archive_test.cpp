@@ -166,8 +166,7 @@ TEST(MakeZip, RefusesMoreThan65535Entries) {
     makeZip(entries);
     FAIL() << "65,536 entries were written";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.kind(), FailureKind::Message);
-    EXPECT_EQ(failure.message(), "ZIP_LIMIT");
+    EXPECT_EQ(failure.kind(), FailureKind::ZipLimit);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/failure.h"
@@ -119,29 +120,21 @@ TEST(SplitByTokens, ProgressOnlyGrows) {
   EXPECT_DOUBLE_EQ(seen.back(), 1.0);
 }
 
-TEST(StartSplit, DeliversPartsOrFailureFromTheWorker) {
-  const std::u16string text = contractText(50);
-  SplitHandle ok = startSplit(text, 400);
-  EXPECT_EQ(ok.parts.get(), splitByTokens(text, 400));
-
-  SplitHandle bad = startSplit(text, 10);
-  EXPECT_EQ(messageOf([&] { bad.parts.get(); }), "Limite di token troppo basso.");
-}
-
-TEST(StartSplit, CancelStopsTheWorkerAtOnce) {
+TEST(SplitByTokens, AStopRequestEndsTheSplitAtOnce) {
   std::u16string text;
   while (text.size() < 4'000'000) text += contractText(50);
   std::atomic<int> reports = 0;
-  SplitHandle handle = startSplit(text, 50, [&](double) { ++reports; });
+  std::vector<std::u16string> parts{u"not yet"};
+  std::jthread worker([&](std::stop_token stop) {
+    parts = splitByTokens(text, 50, TokenFamily::claude, [&](double) { ++reports; }, stop);
+  });
   while (reports == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   auto before = std::chrono::steady_clock::now();
-  handle.cancel();
+  worker.request_stop();
+  worker.join();
   auto took = std::chrono::steady_clock::now() - before;
   EXPECT_LT(took, std::chrono::milliseconds(500));
-  int after = reports;
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(reports, after);
-  EXPECT_EQ(handle.parts.wait_for(std::chrono::seconds(0)), std::future_status::ready);  // a broken promise
+  EXPECT_TRUE(parts.empty());
 }
 
 }  // namespace

@@ -41,17 +41,6 @@ struct DocumentController::Edited {
 
 namespace {
 
-// Raised by the page-count check: the document is over the page limit.
-struct PageLimitExceeded : std::exception {
-  explicit PageLimitExceeded(int count) : pages(count) {}
-  const char* what() const noexcept override { return "page limit"; }
-  int pages;
-};
-
-// Raised when a file cannot be opened or read from disk.
-struct FileUnreadable : std::exception {
-  const char* what() const noexcept override { return "file unreadable"; }
-};
 
 QString toQString(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -62,19 +51,19 @@ std::u16string toU16(const QString& text) {
 }
 
 void checkPageLimit(int pages) {
-  if (pages > kMaxPages) throw PageLimitExceeded(pages);
+  if (pages > kMaxPages) throw Failure::tooManyPages(pages);
 }
 
 std::string readWholeFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw FileUnreadable();
+  if (!file.open(QIODevice::ReadOnly)) throw Failure::fileNotFound(path.toStdString());
   const qint64 size = file.size();
   if (size > kMaxInputBytes) throw Failure::inputTooLarge("bytes");
   std::string bytes(static_cast<size_t>(size), '\0');
   qint64 done = 0;
   while (done < size) {
     const qint64 got = file.read(bytes.data() + done, size - done);
-    if (got <= 0) throw FileUnreadable();
+    if (got <= 0) throw Failure::fileNotFound(path.toStdString());
     done += got;
   }
   return bytes;
@@ -90,7 +79,7 @@ bool isUnreadableFailure(const Failure& failure) {
     case FailureKind::UnsupportedFormat:
       return true;
     default:
-      return failure.message().rfind("Formato non supportato:", 0) == 0;
+      return false;
   }
 }
 
@@ -232,14 +221,14 @@ void DocumentController::load(const DocumentSource& source) {
       } else {
         outcome->document = engine.analyse(request);
       }
-    } catch (const PageLimitExceeded& limit) {
-      outcome->notice = Notice::TooManyPages;
-      outcome->pages = limit.pages;
-    } catch (const FileUnreadable&) {
-      outcome->notice = Notice::UnreadableFile;
-      outcome->unreadable = true;
     } catch (const Failure& failure) {
-      if (failure.kind() == FailureKind::OcrCancelled) {
+      if (failure.kind() == FailureKind::TooManyPages) {
+        outcome->notice = Notice::TooManyPages;
+        outcome->pages = std::stoi(failure.detail());
+      } else if (failure.kind() == FailureKind::FileNotFound) {
+        outcome->notice = Notice::UnreadableFile;
+        outcome->unreadable = true;
+      } else if (failure.kind() == FailureKind::OcrCancelled) {
         outcome->notice = Notice::OcrCancelled;
       } else if (ocrStarted->load()) {
         outcome->notice = Notice::OcrFailed;
@@ -475,8 +464,8 @@ void DocumentController::startConversion() {
       set->savedPct = engine.savedPct(*document, joined);
       set->reviewNeeded = document->reviewNeeded || hasLongDigitRun(joined);
     } catch (const Failure& failure) {
-      const std::string& code = failure.message();
-      blocked = code == "PLACEHOLDERS_CHANGED" || code == "ORIGINAL_METADATA_MISSING";
+      blocked = failure.kind() == FailureKind::PlaceholdersChanged ||
+                failure.kind() == FailureKind::OriginalMetadataMissing;
       if (!blocked) error = QString::fromStdString(errorMessage(failure, language));
     } catch (const std::exception& failure) {
       error = QString::fromStdString(errorMessage(failure, language));
@@ -755,7 +744,7 @@ Commit DocumentController::commit(const std::vector<const mask::SessionMap*>& re
   try {
     committed = mask::commitReleased(outputSet_->map, released);
   } catch (const Failure& failure) {
-    return failure.message() == "ORIGINAL_HISTORY_FULL" ? Commit::HistoryFull : Commit::Blocked;
+    return failure.kind() == FailureKind::OriginalHistoryFull ? Commit::HistoryFull : Commit::Blocked;
   } catch (const std::exception&) {
     return Commit::Blocked;
   }

@@ -38,12 +38,13 @@
 #include "app/desktop/review_state.h"
 #include "app/desktop/session_state.h"
 #include "core/language.h"
+#include "ingest/input_limits.h"
 
 namespace tarvela::desktop {
 
 // The largest input file read, and the largest document processed.
-inline constexpr qint64 kMaxInputBytes = 157286400;  // 150 MiB
-inline constexpr int kMaxPages = 500;
+inline constexpr qint64 kMaxInputBytes = static_cast<qint64>(limits::kMaxInputBytes);
+inline constexpr int kMaxPages = limits::kMaxDocumentPages;
 
 // What the controller tells the user after a failed step.
 enum class Notice {

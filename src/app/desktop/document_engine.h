@@ -100,7 +100,7 @@ struct DocumentEngine {
   std::function<AnalysedDocument(const AnalysisRequest&)> analyse;
   std::function<BuiltResult(const AnalysedDocument&, const BuildRequest&)> build;
   // Parts of at most maxTokens tokens; progress is a fraction from 0 to 1.
-  // Throws Failure("TOKEN_SPLIT_LIMIT") when a Placeholder does not fit.
+  // Throws Failure TokenSplitLimit when a Placeholder does not fit.
   std::function<std::vector<std::u16string>(const std::u16string& text, int64_t maxTokens,
                                             const std::function<void(double)>& progress,
                                             std::stop_token stop)>

@@ -66,7 +66,7 @@ std::u16string OcrEngine::recognise(const RgbImage& image, int dotsPerInch, std:
   }
   if (rc != 0) {
     api_->Clear();
-    throw Failure::message("Riconoscimento del testo non riuscito.");
+    throw Failure::ocrFailed();
   }
   std::unique_ptr<char[]> text(api_->GetUTF8Text());
   api_->Clear();

@@ -15,6 +15,8 @@
 // every page is done, calling the OCR session's callbacks from its lanes.
 #pragma once
 
+#include "ingest/input_limits.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,7 +30,7 @@
 namespace tarvela {
 
 // More pages than this are refused before any page is read.
-inline constexpr int kMaxPdfPages = 1000;
+inline constexpr int kMaxPdfPages = limits::kMaxPdfPages;
 
 // The page texts of a PDF, in page order, lines separated by "\n".
 // `ocr` and `checkPageCount` may be null/empty; `checkPageCount` receives the

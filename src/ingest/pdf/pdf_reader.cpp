@@ -38,7 +38,7 @@ namespace {
 [[noreturn]] void fail(tvpdf_status status) {
   switch (status) {
     case TVPDF_PASSWORD: throw Failure::pdfPasswordProtected();
-    case TVPDF_MEMORY: throw Failure::message("Memoria insufficiente per leggere il PDF.");
+    case TVPDF_MEMORY: throw Failure::pdfOutOfMemory();
     case TVPDF_OK:
     case TVPDF_DAMAGED:
     case TVPDF_ERROR: break;

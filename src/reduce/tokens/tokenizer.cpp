@@ -18,7 +18,7 @@ void refuseSpecialTokens(std::u16string_view text) {
   for (size_t p = text.find(u"<|"); p != std::u16string_view::npos; p = text.find(u"<|", p + 2)) {
     for (const auto token : kSpecialTokens) {
       if (text.substr(p).starts_with(token)) {
-        throw Failure::message("The text contains a special token that is not allowed: " + toUtf8(token));
+        throw Failure::specialToken(toUtf8(token));
       }
     }
   }

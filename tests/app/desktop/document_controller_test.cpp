@@ -57,7 +57,7 @@ class DocumentControllerTest : public QObject {
   void failuresBecomeMessagesInTheInterfaceLanguage() {
     auto state = std::make_shared<FakeEngineState>();
     DocumentController controller(fakeEngine(state), Language::en);
-    controller.loadText(QStringLiteral("fail:Limite di token troppo basso."));
+    controller.loadText(QStringLiteral("fail:token limit"));
     QTRY_VERIFY(!controller.busy());
     QCOMPARE(controller.notice(), Notice::Failure);
     QCOMPARE(controller.failureText(), QStringLiteral("Token limit too low."));

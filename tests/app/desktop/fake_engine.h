@@ -42,8 +42,8 @@ struct FakeEngineState {
 
 inline std::u16string fromLatin1(const std::string& bytes) { return std::u16string(bytes.begin(), bytes.end()); }
 
-// The engine: analysis returns the bytes as text ("fail:<message>" throws
-// that engine message); split cuts the text in two halves when it is longer
+// The engine: analysis returns the bytes as text ("fail:token limit" throws
+// the token-limit failure); split cuts the text in two halves when it is longer
 // than the limit.
 inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
   DocumentEngine engine;
@@ -55,7 +55,7 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
   };
   engine.analyse = [state](const AnalysisRequest& request) {
     ++state->analyses;
-    if (request.bytes.rfind("fail:", 0) == 0) throw Failure::message(request.bytes.substr(5));
+    if (request.bytes == "fail:token limit") throw Failure::tokenLimitTooLow();
     if (request.bytes.rfind("slow", 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(state->slowMs));
     if (request.checkPageCount) request.checkPageCount(state->totalPages);
     if (state->ocrPages > 0) {

@@ -91,11 +91,12 @@ TEST(ExtractPdfPages, ChecksThePageCountBeforeReadingPages) {
   // A failure of the callback stops extraction unchanged.
   try {
     extract(reader, buildPdf({page, page}), [](int count) {
-      if (count > 1) throw Failure::message("troppe pagine");
+      if (count > 1) throw Failure::tooManyPages(count);
     });
     FAIL() << "the callback's failure was swallowed";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.message(), "troppe pagine");
+    EXPECT_EQ(failure.kind(), FailureKind::TooManyPages);
+    EXPECT_EQ(failure.detail(), "2");
   }
 }
 
