@@ -159,7 +159,14 @@ void MainWindow::buildSections() {
       connect(prepare_, &PrepareScreen::sessionCleared, this, [this] { session_.clear(); });
       content = prepare_;
     } else if (id == QLatin1String("ripristina")) {
-      content = new RestoreScreen(options_.language, holder);
+      auto* restore = new RestoreScreen(options_.language, &session_, holder);
+      // The prepare screen is built first: its session changes reach the Restore section.
+      if (prepare_) {
+        connect(&prepare_->controller(), &desktop::DocumentController::sessionMapChanged, restore,
+                &RestoreScreen::sessionChanged);
+        connect(prepare_, &PrepareScreen::sessionCleared, restore, &RestoreScreen::sessionChanged);
+      }
+      content = restore;
     } else {
       auto* more = new MoreTab(options_.language, preferences_, options_.contactEndpoint, holder);
       connect(more, &MoreTab::languageSwitchRequested, this, [this](Language language) {

@@ -106,8 +106,22 @@ struct Strings {
   // Review panel
   QString previewName, protectThis, uncoveredTip, pasteTooLong, dropRefused;
 
-  // Restore section (arrives with protection)
-  QString tabRestore, restoreComing;
+  // Restore section
+  QString tabRestore;
+  QString restoreReading;
+  QString replyPlaceholder, replyLabel, uploadReply, replyFileName;
+  QString restoreFormat;
+  struct {
+    QString original, md, txt, pdf, docx;
+  } restoreFormats;
+  QString restoreSessionFiles, restoreMapFiles, restoreDocumentName, restorePlaceholders;
+  QString restoreMultipleBlocked, restoreLegacyBlocked;
+  QString noMap;
+  QString useSession, mapFile, passShort, restore;
+  QString mapUnreadable, loadMap;
+  QString restoreHint, restoreUncertain, restoreAltered;
+  QString restored, unknown;
+  QString restoredFile;  // the name of the restored text saved without a rendered file
 
   // More tab
   QString moreTitle;

@@ -192,9 +192,44 @@ Strings englishStrings() {
       "The result text does not take dropped content. To load a file, drop it on the upload area.");
 
   s.tabRestore = QStringLiteral("Restore");
-  s.restoreComing = QStringLiteral(
-      "Restore puts your real data back into the AI's reply. It works together with Protect, which arrives in a "
-      "coming version of Tarvela.");
+  s.restoreReading = QStringLiteral("Reading the file…");
+  s.replyPlaceholder = QStringLiteral("Paste or drop the AI reply");
+  s.replyLabel = QStringLiteral("AI answer");
+  s.uploadReply = QStringLiteral("Upload reply");
+  s.replyFileName = QStringLiteral("Reply file");
+  s.restoreFormat = QStringLiteral("Format");
+  s.restoreFormats.original = QStringLiteral("Same as original");
+  s.restoreFormats.md = QStringLiteral("Markdown");
+  s.restoreFormats.txt = QStringLiteral("Text");
+  s.restoreFormats.pdf = QStringLiteral("PDF");
+  s.restoreFormats.docx = QStringLiteral("Word");
+  s.restoreSessionFiles = QStringLiteral("Document");
+  s.restoreMapFiles = QStringLiteral("Map");
+  s.restoreDocumentName = QStringLiteral("Document ");
+  s.restorePlaceholders = QStringLiteral(" placeholders");
+  s.restoreMultipleBlocked = QStringLiteral(
+      "This map contains multiple documents. Restoration is disabled: load a map containing a single document.");
+  s.restoreLegacyBlocked =
+      QStringLiteral("This file was created with an earlier version: restore from the original document.");
+  s.noMap = QStringLiteral(
+      "The answer contains placeholders, but Tarvela has no map for them: the session map is lost when you close "
+      "Tarvela or use «Clear everything». Load the encrypted map you saved.");
+  s.useSession = QStringLiteral("Current map");
+  s.mapFile = QStringLiteral("Encrypted map");
+  s.passShort = QStringLiteral("Passphrase");
+  s.restore = QStringLiteral("Restore");
+  s.mapUnreadable = QStringLiteral("The map file cannot be read.");
+  s.loadMap = QStringLiteral("Load the encrypted map (.tarvela-map.json).");
+  s.restoreHint = QStringLiteral(
+      "Only labels that match the map are restored. Unknown placeholders remain visible. A number changed to another "
+      "valid entry cannot be detected from the text alone: verify identities against the original.");
+  s.restoreUncertain = QStringLiteral(
+      "This version cannot be identified with certainty: ambiguous placeholders remain visible to avoid inserting "
+      "data from another document.");
+  s.restoreAltered = QStringLiteral("Altered placeholders detected");
+  s.restored = QStringLiteral("Placeholders restored: ");
+  s.unknown = QStringLiteral(" Not recognised: ");
+  s.restoredFile = QStringLiteral("restored-answer.md");
 
   s.moreTitle = QStringLiteral("More");
   s.language = QStringLiteral("Language");

@@ -197,9 +197,45 @@ Strings italianStrings() {
       "caricamento.");
 
   s.tabRestore = QStringLiteral("Ripristina");
-  s.restoreComing = QStringLiteral(
-      "Ripristina rimette i tuoi dati veri nella risposta dell’AI. Funziona insieme a Proteggi, che arriva in una "
-      "prossima versione di Tarvela.");
+  s.restoreReading = QStringLiteral("Lettura del file…");
+  s.replyPlaceholder = QStringLiteral("Incolla o trascina la risposta dell’AI");
+  s.replyLabel = QStringLiteral("Risposta dell'AI");
+  s.uploadReply = QStringLiteral("Carica risposta");
+  s.replyFileName = QStringLiteral("File risposta");
+  s.restoreFormat = QStringLiteral("Formato");
+  s.restoreFormats.original = QStringLiteral("Come l'originale");
+  s.restoreFormats.md = QStringLiteral("Markdown");
+  s.restoreFormats.txt = QStringLiteral("Testo");
+  s.restoreFormats.pdf = QStringLiteral("PDF");
+  s.restoreFormats.docx = QStringLiteral("Word");
+  s.restoreSessionFiles = QStringLiteral("Documento");
+  s.restoreMapFiles = QStringLiteral("Mappa");
+  s.restoreDocumentName = QStringLiteral("Documento ");
+  s.restorePlaceholders = QStringLiteral(" segnaposto");
+  s.restoreMultipleBlocked = QStringLiteral(
+      "Questa mappa contiene più documenti. Il ripristino è disattivato: carica una mappa con un solo documento.");
+  s.restoreLegacyBlocked = QStringLiteral(
+      "Questo file è stato creato con una versione precedente: ripristina dal documento originale.");
+  s.noMap = QStringLiteral(
+      "Nella risposta ci sono segnaposto, ma Tarvela non ha la mappa: la mappa della sessione si perde chiudendo "
+      "Tarvela o con «Cancella tutto». Carica la mappa cifrata che hai salvato.");
+  s.useSession = QStringLiteral("Mappa corrente");
+  s.mapFile = QStringLiteral("Mappa cifrata");
+  s.passShort = QStringLiteral("Frase segreta");
+  s.restore = QStringLiteral("Ripristina");
+  s.mapUnreadable = QStringLiteral("Il file della mappa non è leggibile.");
+  s.loadMap = QStringLiteral("Carica la mappa cifrata (.tarvela-mappa.json).");
+  s.restoreHint = QStringLiteral(
+      "Si ripristinano solo etichette riconducibili alla mappa. I segnaposto sconosciuti restano visibili. Un numero "
+      "cambiato in quello di un’altra voce valida non è rilevabile dal solo testo: verifica le identità con "
+      "l’originale.");
+  s.restoreUncertain = QStringLiteral(
+      "Versione non riconoscibile con certezza: i segnaposto ambigui restano visibili per evitare dati di un altro "
+      "documento.");
+  s.restoreAltered = QStringLiteral("Segnaposto alterati rilevati");
+  s.restored = QStringLiteral("Segnaposto ripristinati: ");
+  s.unknown = QStringLiteral(" Non riconosciuti: ");
+  s.restoredFile = QStringLiteral("risposta-ripristinata.md");
 
   s.moreTitle = QStringLiteral("Altro");
   s.language = QStringLiteral("Lingua");
