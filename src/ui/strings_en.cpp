@@ -19,7 +19,7 @@ Strings englishStrings() {
   s.clearWarning = QStringLiteral(
       "You are deleting the map, all saved dictionaries and preferences from this device. You will no longer be "
       "able to restore the data in texts already processed. We have no copy.");
-  s.cleared = QStringLiteral("Everything cleared from this tab.");
+  s.cleared = QStringLiteral("Everything cleared from Tarvela.");
   s.clearFailed = QStringLiteral(
       "The session was cleared, but some saved data could not be deleted. Try again or close Tarvela and remove "
       "its settings.");
@@ -250,7 +250,7 @@ Strings englishStrings() {
   s.recommendName = QStringLiteral("Recommend Tarvela");
   s.recommend = QStringLiteral("Recommend");
   s.recommendShareText = QStringLiteral(
-      "I use Tarvela to protect data before pasting into ChatGPT or Claude — in your browser, free to start.");
+      "I use Tarvela to protect data before pasting into ChatGPT or Claude — on my own computer, free to start.");
   s.recommendCopied = QStringLiteral("Link copied");
   s.recommendFailed = QStringLiteral("Could not copy the link. Try again.");
   s.makerLine = QStringLiteral("Tarvela · Tarvela developers");

@@ -19,7 +19,7 @@ Strings italianStrings() {
   s.clearWarning = QStringLiteral(
       "Cancelli la mappa, tutti i dizionari salvati e le preferenze da questo dispositivo. Non potrai più "
       "ripristinare i dati nei testi già elaborati. Noi non ne abbiamo copia.");
-  s.cleared = QStringLiteral("Tutto cancellato da questa scheda.");
+  s.cleared = QStringLiteral("Tutto cancellato da Tarvela.");
   s.clearFailed = QStringLiteral(
       "La sessione è stata svuotata, ma non è stato possibile cancellare tutti i dati salvati. Riprova oppure "
       "chiudi Tarvela e rimuovi le sue impostazioni.");
@@ -257,8 +257,8 @@ Strings italianStrings() {
   s.recommendName = QStringLiteral("Consiglia Tarvela");
   s.recommend = QStringLiteral("Consiglia");
   s.recommendShareText = QStringLiteral(
-      "Uso Tarvela per proteggere i dati prima di incollarli in ChatGPT o Claude — nel browser, gratis per "
-      "iniziare.");
+      "Uso Tarvela per proteggere i dati prima di incollarli in ChatGPT o Claude — sul mio computer, gratis "
+      "per iniziare.");
   s.recommendCopied = QStringLiteral("Link copiato");
   s.recommendFailed = QStringLiteral("Impossibile copiare il link. Riprova.");
   s.makerLine = QStringLiteral("Tarvela · sviluppatori di Tarvela");

@@ -273,7 +273,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!settings_->contains(QLatin1String(desktop::kDictionaryKey)));
     QVERIFY(!window->prepareScreen()->controller().hasFile());
     QCOMPARE(currentTheme(), effectiveTheme(std::nullopt));
-    QCOMPARE(find<QLabel>(window.get(), "feedback")->text(), QStringLiteral("Everything cleared from this tab."));
+    QCOMPARE(find<QLabel>(window.get(), "feedback")->text(), QStringLiteral("Everything cleared from Tarvela."));
   }
 
   void leavingAsksOnlyWhileAnUnsavedMapExists() {
@@ -343,8 +343,8 @@ class MainWindowTest : public QObject {
     auto window = makeWindow(Language::it, QStringLiteral("altro"));
     find<QPushButton>(window.get(), "recommend")->click();
     QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("Uso Tarvela per proteggere i dati prima di incollarli in ChatGPT o Claude — nel browser, "
-                            "gratis per iniziare. https://tarvela.app/it/?ref=condivisione"));
+             QStringLiteral("Uso Tarvela per proteggere i dati prima di incollarli in ChatGPT o Claude — sul mio "
+                            "computer, gratis per iniziare. https://tarvela.app/it/?ref=condivisione"));
     QCOMPARE(find<QLabel>(window.get(), "feedback")->text(), QStringLiteral("Link copiato"));
     auto* dialog = window->findChild<ContactDialog*>();
     QVERIFY(dialog);
