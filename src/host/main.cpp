@@ -11,6 +11,7 @@
 #include "core/memory_policy.h"
 #include "host/window_config.h"
 #include "ingest/ocr/single_threaded_ocr.h"
+#include "ui/prepare_screen.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
       window = std::move(next);
     };
     open(tarvela::Language::en);
+    // Files given on the command line ("Open with", a drop on the program's
+    // icon) are opened as if chosen; with several, the first is loaded.
+    QStringList files = app.arguments();
+    files.removeFirst();
+    if (!files.isEmpty() && window->prepareScreen()) window->prepareScreen()->openPaths(files);
     return app.exec();
   } catch (const std::exception& failure) {
     return startupFailure(failure.what());
