@@ -135,7 +135,7 @@ DocumentEngine pipelineEngine() {
                        Language language) {
     return preparedFileName(baseName, outputFormat(format).extension, part, partCount, language);
   };
-  engine.formats = {"md", "txt"};
+  engine.formats = {"md", "txt", "pdf"};
   return engine;
 }
 
