@@ -64,9 +64,14 @@ DocumentJob analyseFile(std::u16string_view fileName, std::string bytes, const A
 
 DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::string kind,
                         const std::vector<std::u16string>& pages, const AnalysisOptions& options) {
+  return analyseRead(fileName, sha256Hex(std::string_view(bytes)), std::move(kind), pages, options);
+}
+
+DocumentJob analyseRead(std::u16string_view fileName, std::string originalSha256, std::string kind,
+                        const std::vector<std::u16string>& pages, const AnalysisOptions& options) {
   DocumentJob job;
   job.fileName = fileName;
-  job.originalSha256 = sha256Hex(std::string_view(bytes));
+  job.originalSha256 = std::move(originalSha256);
   job.kind = std::move(kind);
   job.rawText = joinPages(pages);
   job.rawTokens = countTokens(job.rawText);

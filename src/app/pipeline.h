@@ -61,6 +61,10 @@ bool isBlankInput(std::string_view bytes) noexcept;
 DocumentJob analyseFile(std::u16string_view fileName, std::string bytes, const AnalysisOptions& options);
 DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::string kind,
                         const std::vector<std::u16string>& pages, const AnalysisOptions& options);
+// analyseText for pages read before (a settings change): the input is not
+// read again, only its fingerprint is carried.
+DocumentJob analyseRead(std::u16string_view fileName, std::string originalSha256, std::string kind,
+                        const std::vector<std::u16string>& pages, const AnalysisOptions& options);
 
 // The pages joined with one blank line: the raw text of a document.
 std::u16string joinPages(const std::vector<std::u16string>& pages);

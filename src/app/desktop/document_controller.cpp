@@ -172,6 +172,9 @@ void DocumentController::load(const DocumentSource& source) {
     emit sessionCleared();
   }
 
+  // The same document analysed again (a setting changed): its pages as read
+  // are reused, so the file is not read or recognised a second time.
+  std::shared_ptr<const ReadDocument> read = !newDocument && document_ ? document_->read : nullptr;
   ++generation_;
   file_ = source;
   clearDocumentState();
@@ -186,6 +189,7 @@ void DocumentController::load(const DocumentSource& source) {
   if (mode_ == QLatin1String("domanda")) request.question = toU16(question_);
   request.checkPageCount = checkPageLimit;
   request.stop = loadStop_.get_token();
+  request.read = std::move(read);
 
   const quint64 generation = generation_;
   const MailboxPtr mailbox = mailbox_;
@@ -214,8 +218,8 @@ void DocumentController::load(const DocumentSource& source) {
                                         ocrStarted, language = language_, this]() mutable {
     auto outcome = std::make_shared<LoadOutcome>();
     try {
-      request.bytes = source.pasted ? *source.pasted : readWholeFile(source.path);
-      if (engine.isBlankInput(request.bytes)) {
+      if (!request.read) request.bytes = source.pasted ? *source.pasted : readWholeFile(source.path);
+      if (!request.read && engine.isBlankInput(request.bytes)) {
         outcome->notice = Notice::NoText;
         outcome->unreadable = true;
       } else {

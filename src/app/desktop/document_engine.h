@@ -30,6 +30,16 @@ struct DocumentJob;
 
 namespace tarvela::desktop {
 
+// A file as read: its pages (after OCR) and the fingerprint of its bytes.
+// Kept with the analysed document so that a settings change analyses the
+// same pages again without reading or recognising the file a second time.
+struct ReadDocument {
+  std::string kind;  // "pdf", "docx", "md", "txt"
+  std::vector<std::u16string> pages;
+  std::string originalSha256;
+  int ocrPages = 0;  // pages recognised with OCR when it was read
+};
+
 // What one load asks of the analysis.
 struct AnalysisRequest {
   std::u16string fileName;
@@ -45,6 +55,9 @@ struct AnalysisRequest {
   std::function<void(int, int)> onOcrStart;
   std::function<void(int, int)> onOcrProgress;
   std::stop_token stop;  // the load's cancellation signal
+  // The file as read by an earlier load of the same document: when set,
+  // `bytes` is empty and the pages are analysed again as they are.
+  std::shared_ptr<const ReadDocument> read;
 };
 
 // The analysed document (the Document job) with the figures the screen shows.
@@ -56,6 +69,7 @@ struct AnalysedDocument {
   int ocrPages = 0;                   // pages recognised with OCR
   bool reviewNeeded = false;          // detected values, or long digit runs that may be data
   detect::SpanList spans;             // detection on `markdown`
+  std::shared_ptr<const ReadDocument> read;  // the file as read, for later loads of the same document
   std::shared_ptr<const void> job;    // the engine's own record of the job
 };
 

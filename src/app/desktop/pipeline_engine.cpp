@@ -6,6 +6,8 @@
 #include "app/build_result.h"
 #include "app/desktop/document_engine.h"
 #include "app/pipeline.h"
+#include "core/sha256.h"
+#include "ingest/extract_document.h"
 #include "ingest/ocr/ocr_session.h"
 #include "ingest/pdf/pdf_reader.h"
 #include "output/file_names.h"
@@ -48,7 +50,7 @@ AnalysedDocument analyse(const AnalysisRequest& request) {
 
   int ocrPages = 0;
   std::optional<OcrSession> session;
-  if (looksLikePdf(request.bytes)) {
+  if (!request.read && looksLikePdf(request.bytes)) {
     options.pdfReader = &pdfReader();
     session.emplace(
         request.stop,
@@ -66,8 +68,21 @@ AnalysedDocument analyse(const AnalysisRequest& request) {
     }
   } endSession{session};
 
+  // The file is read (and recognised) once per document; a settings change
+  // analyses the same pages again.
+  std::shared_ptr<const ReadDocument> read = request.read;
+  if (!read) {
+    IngestedDocument ingested =
+        extractDocument(request.fileName, request.bytes, options.pdfReader, options.ocrSession, options.checkPageCount);
+    auto fresh = std::make_shared<ReadDocument>();
+    fresh->kind = std::move(ingested.kind);
+    fresh->pages = std::move(ingested.pages);
+    fresh->originalSha256 = sha256Hex(std::string_view(request.bytes));
+    fresh->ocrPages = ocrPages;
+    read = std::move(fresh);
+  }
   auto record = std::make_shared<EngineJob>();
-  record->job = analyseFile(request.fileName, request.bytes, options);
+  record->job = analyseRead(request.fileName, read->originalSha256, read->kind, read->pages, options);
   record->rawTokens = countTokens(record->job.rawText, TokenFamily::claude);
 
   AnalysedDocument document;
@@ -75,7 +90,8 @@ AnalysedDocument analyse(const AnalysisRequest& request) {
   document.markdown = record->job.markdown;
   document.pageCount = record->job.pageCount;
   document.unprocessedPages = record->job.unprocessedPages;
-  document.ocrPages = ocrPages;
+  document.ocrPages = read->ocrPages;
+  document.read = read;
   document.reviewNeeded = !record->job.spans.empty();
   document.spans = record->job.spans;
   document.job = std::move(record);

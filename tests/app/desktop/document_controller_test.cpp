@@ -126,6 +126,29 @@ class DocumentControllerTest : public QObject {
     QVERIFY(!controller.ocr().active);
   }
 
+  // A setting that changes the analysis (mode, reduction, question, Protect)
+  // analyses the same pages again; the file is read and recognised once.
+  void settingsAnalyseAgainWithoutReadingTheFileAgain() {
+    auto state = std::make_shared<FakeEngineState>();
+    state->ocrPages = 2;
+    state->totalPages = 3;
+    DocumentController controller(fakeEngine(state), Language::en);
+    controller.loadText(QStringLiteral("%PDF scanned contract"));
+    QTRY_VERIFY(controller.outputsEnabled());
+    controller.setMode(QStringLiteral("fedele"));
+    QTRY_VERIFY(controller.outputsEnabled());
+    controller.setReduce(false);
+    QTRY_VERIFY(controller.outputsEnabled());
+    QCOMPARE(state->analyses.load(), 3);
+    QCOMPARE(state->reads.load(), 1);
+    QCOMPARE(controller.document()->ocrPages, 2);
+    QCOMPARE(controller.document()->markdown, QString("%PDF scanned contract").toStdU16String());
+    // Another document is read.
+    controller.loadText(QStringLiteral("another text"));
+    QTRY_VERIFY(controller.outputsEnabled());
+    QCOMPARE(state->reads.load(), 2);
+  }
+
   void splittingNamesThePartsAndFormatChangesDoNotRebuild() {
     auto state = std::make_shared<FakeEngineState>();
     DocumentController controller(fakeEngine(state), Language::it);

@@ -24,6 +24,7 @@ namespace tarvela::desktop::testing {
 
 struct FakeEngineState {
   std::atomic<int> analyses{0};
+  std::atomic<int> reads{0};  // analyses that read (and recognised) the file
   std::atomic<int> builds{0};
   std::atomic<int> renders{0};
   // Pages recognised with OCR before the text comes back (0 = no OCR); each
@@ -55,10 +56,14 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
   };
   engine.analyse = [state](const AnalysisRequest& request) {
     ++state->analyses;
-    if (request.bytes == "fail:token limit") throw Failure::tokenLimitTooLow();
-    if (request.bytes.rfind("slow", 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(state->slowMs));
+    // The file as read: from an earlier load of the document, or read now
+    // (with its OCR) from the bytes.
+    const std::string bytes = request.read ? toUtf8(request.read->pages.front()) : request.bytes;
+    if (bytes == "fail:token limit") throw Failure::tokenLimitTooLow();
+    if (bytes.rfind("slow", 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(state->slowMs));
     if (request.checkPageCount) request.checkPageCount(state->totalPages);
-    if (state->ocrPages > 0) {
+    if (!request.read) ++state->reads;
+    if (!request.read && state->ocrPages > 0) {
       request.onOcrStart(state->ocrPages, state->totalPages);
       for (int page = 0; page < state->ocrPages; ++page) {
         for (int waited = 0; waited < state->ocrPageMs; waited += 5) {
@@ -73,9 +78,9 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
     }
     auto job = std::make_shared<DocumentJob>();
     job->fileName = request.fileName;
-    job->originalSha256 = sha256Hex(request.bytes);
+    job->originalSha256 = sha256Hex(bytes);
     job->kind = "txt";
-    job->markdown = fromUtf8(request.bytes);
+    job->markdown = fromUtf8(bytes);
     job->rawText = job->markdown;
     job->rawTokens = 1000;
     job->reductionApplied = request.reduce;
@@ -94,6 +99,11 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
     document.reviewNeeded = !job->spans.empty();
     document.pageCount = state->totalPages;
     document.ocrPages = state->ocrPages;
+    auto read = std::make_shared<ReadDocument>();
+    read->kind = "txt";
+    read->pages = {job->markdown};
+    read->originalSha256 = job->originalSha256;
+    document.read = request.read ? request.read : read;
     document.job = job;
     return document;
   };
