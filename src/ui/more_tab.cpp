@@ -14,6 +14,7 @@
 #include "ui/platform.h"
 #include "ui/routes.h"
 #include "ui/strings.h"
+#include "ui/widgets.h"
 
 namespace tarvela::ui {
 
@@ -30,15 +31,6 @@ QFrame* makeCard(const QString& heading, QWidget* parent, QVBoxLayout*& body) {
   title->setProperty("role", QStringLiteral("heading"));
   body->addWidget(title);
   return card;
-}
-
-QPushButton* makeButton(const QString& objectName, const QString& text, const QString& role, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(objectName);
-  button->setAccessibleName(text);
-  if (!role.isEmpty()) button->setProperty("role", role);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
 }
 
 }  // namespace

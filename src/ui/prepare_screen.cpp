@@ -28,6 +28,7 @@
 #include "ui/review_panel.h"
 #include "ui/strings.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace tarvela::ui {
 
@@ -61,24 +62,6 @@ namespace {
 
 const QUrl kChatGptAddress(QStringLiteral("https://chatgpt.com/"));
 const QUrl kClaudeAddress(QStringLiteral("https://claude.ai/new"));
-
-QLabel* makeLabel(const QString& objectName, const QString& role, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(objectName);
-  if (!role.isEmpty()) label->setProperty("role", role);
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QPushButton* makeButton(const QString& objectName, const QString& text, const QString& role, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(objectName);
-  button->setAccessibleName(text);
-  if (!role.isEmpty()) button->setProperty("role", role);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
 
 QFrame* makeCard(const QString& objectName, QWidget* parent) {
   auto* card = new QFrame(parent);

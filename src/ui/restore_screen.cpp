@@ -25,30 +25,13 @@
 #include "ui/platform.h"
 #include "ui/result_tile.h"
 #include "ui/strings.h"
+#include "ui/widgets.h"
 
 namespace tarvela::ui {
 
 using desktop::RestoreController;
 
 namespace {
-
-QPushButton* makeButton(const QString& objectName, const QString& text, const QString& role, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(objectName);
-  button->setAccessibleName(text);
-  if (!role.isEmpty()) button->setProperty("role", role);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
-QLabel* makeLabel(const QString& objectName, const QString& role, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(objectName);
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  if (!role.isEmpty()) label->setProperty("role", role);
-  return label;
-}
 
 QString fromU16(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
