@@ -86,6 +86,8 @@ Texts textsOf(FailureKind kind) {
               nullptr};
     case FailureKind::TooManyPages:
       return {"The document is too long: {} pages.", nullptr};
+    case FailureKind::AlreadyMasked:
+      return {"Already contains placeholders: load it on its own.", nullptr};
     case FailureKind::SpecialToken:
       return {"The text contains a special token that is not allowed: {}",
               "Il testo contiene un token speciale non ammesso: {}"};

@@ -83,7 +83,7 @@ bool readPipelineOptions(const Options& options, PipelineOptions& out) {
     usageError("--format takes md, txt or pdf");
     return false;
   }
-  if (out.format == "pdf" && !options.has("-o") && !options.has("-d")) {
+  if (out.format == "pdf" && !options.has("-o") && !options.has("-d") && !options.has("--zip")) {
     usageError("--format pdf needs -o OUT");
     return false;
   }

@@ -13,11 +13,13 @@
 // or not at all. Standard error gets the number of values replaced per
 // category and the token figures, never a value. --json prints the result
 // record on stdout instead of the document (which then needs -o).
+// With --zip OUT, one or more FILEs are prepared as a batch (cli/batch_run.h).
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/build_result.h"
+#include "cli/batch_run.h"
 #include "cli/command.h"
 #include "cli/document_loading.h"
 #include "cli/passphrase_input.h"
@@ -81,9 +83,16 @@ nlohmann::ordered_json resultJson(const JobResult& result) {
 int runProtect(const std::vector<std::string>& args, const Context& context) {
   Options options;
   std::vector<std::string> valueFlags = kPipelineValueFlags;
-  valueFlags.insert(valueFlags.end(), {"-o", "--map-out", "--passphrase-file", "--receipt"});
+  valueFlags.insert(valueFlags.end(), {"-o", "--map-out", "--passphrase-file", "--receipt", "--zip"});
   if (!parseOptions(args, valueFlags, {"--no-reduce", "--json"}, options)) return 2;
-  if (options.positional.size() != 1) return usageError("protect takes one FILE");
+  if (options.has("--zip")) {
+    if (options.positional.empty()) return usageError("protect --zip takes one or more FILEs");
+    if (options.has("-o") || options.has("--receipt") || options.has("--json")) {
+      return usageError("with --zip the archive holds the outputs and receipts: no -o, --receipt or --json");
+    }
+    return runBatchCommand(options.positional, true, options, context);
+  }
+  if (options.positional.size() != 1) return usageError("protect takes one FILE (several with --zip OUT)");
   PipelineOptions pipeline;
   if (!readPipelineOptions(options, pipeline)) return 2;
   const std::string& format = pipeline.format;
@@ -147,7 +156,7 @@ int runProtect(const std::vector<std::string>& args, const Context& context) {
 const CommandRegistration registration{
     "protect",
     "protect [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce] [--format md|txt|pdf] [-o OUT] "
-    "[--map-out MAP --passphrase-file PW] [--receipt BASE] [--json] FILE",
+    "[--map-out MAP --passphrase-file PW] [--receipt BASE] [--json] FILE | --zip OUT [--map-out MAP …] FILE…",
     runProtect};
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/pipeline.h"
+#include "cli/batch_run.h"
 #include "cli/command.h"
 #include "cli/document_loading.h"
 #include "core/failure.h"
@@ -34,9 +35,16 @@ namespace {
 int runReduce(const std::vector<std::string>& args, const Context& context) {
   Options options;
   std::vector<std::string> valueFlags = kPipelineValueFlags;
-  valueFlags.insert(valueFlags.end(), {"--split", "-o", "-d"});
+  valueFlags.insert(valueFlags.end(), {"--split", "-o", "-d", "--zip"});
   if (!parseOptions(args, valueFlags, {"--no-reduce", "--json"}, options)) return 2;
-  if (options.positional.size() != 1) return usageError("reduce takes one FILE");
+  if (options.has("--zip")) {
+    if (options.positional.empty()) return usageError("reduce --zip takes one or more FILEs");
+    if (options.has("-o") || options.has("-d") || options.has("--split") || options.has("--json")) {
+      return usageError("with --zip the archive holds the outputs: no -o, -d, --split or --json");
+    }
+    return runBatchCommand(options.positional, false, options, context);
+  }
+  if (options.positional.size() != 1) return usageError("reduce takes one FILE (several with --zip OUT)");
   PipelineOptions pipeline;
   if (!readPipelineOptions(options, pipeline)) return 2;
   const std::string& format = pipeline.format;
@@ -121,7 +129,7 @@ int runReduce(const std::vector<std::string>& args, const Context& context) {
 const CommandRegistration registration{
     "reduce",
     "reduce [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce] [--format md|txt|pdf] [--split N [-d DIR]] "
-    "[-o OUT] [--json] FILE",
+    "[-o OUT] [--json] FILE | --zip OUT FILE…",
     runReduce};
 
 }  // namespace

@@ -42,6 +42,7 @@ Failure Failure::tooManyPages(int pages) {
   return with(FailureKind::TooManyPages, "Documento troppo lungo: " + std::to_string(pages) + " pagine.",
               std::to_string(pages));
 }
+Failure Failure::alreadyMasked() { return with(FailureKind::AlreadyMasked, "Contiene già segnaposto: caricalo da solo."); }
 Failure Failure::specialToken(const std::string& tokenUtf8) {
   // The tokenizer's own message, in English as the encoding's tools write it.
   return with(FailureKind::SpecialToken, "The text contains a special token that is not allowed: " + tokenUtf8,

@@ -34,6 +34,7 @@ enum class FailureKind {
   NoText,                // the input holds no readable text
   NoTextAfterOcr,        // a PDF with no readable word even after OCR
   TooManyPages,          // a document over the pages the desktop prepares; detail(): its page count
+  AlreadyMasked,         // a file of a batch that already holds placeholder-like text
   // Tokens and parts
   SpecialToken,          // a special token in a text; detail(): the token
   TokenLimitTooLow,      // a split limit below the smallest allowed
@@ -84,6 +85,7 @@ class Failure : public std::exception {
   static Failure noText();
   static Failure noTextAfterOcr();
   static Failure tooManyPages(int pages);
+  static Failure alreadyMasked();
   static Failure specialToken(const std::string& tokenUtf8);
   static Failure tokenLimitTooLow();
   static Failure tokenSplitLimit();

@@ -97,6 +97,14 @@ check "protect into a missing folder" 1 "Cannot write the file" \
 check "no map left when the output fails" 2 "" ls "$work/p2.map"
 check "protect json" 0 '"placeholders": [' "$cli" protect --json "$work/person.txt"
 check "protect json holds no value" 1 "" bash -c "\"$cli\" protect --json \"$work/person.txt\" 2>&1 | grep RSSMRA80A01H501U"
+printf 'Il codice fiscale RSSMRA80A01H501U.\n' > "$work/cf.txt"
+check "batch: each file reported" 0 "person.txt: retry needed: Already contains placeholders: load it on its own." \
+  "$cli" protect --zip "$work/batch.zip" --map-out "$work/batch.map" --passphrase-file "$work/long.pass" \
+  "$work/cf.txt" "$work/blank.txt" "$work/long.txt" "$work/person.txt"
+check "batch: the archive holds outputs and receipts" 0 "Document 3.receipt.json" \
+  python3 -c "import zipfile,sys; print(zipfile.ZipFile(sys.argv[1]).namelist())" "$work/batch.zip"
+check "batch: one map restores every file" 0 "RSSMRA80A01H501U" bash -c "printf 'Il codice [cf_1].' > \"$work/batch-reply.txt\" && \"$cli\" restore --map \"$work/batch.map\" --passphrase-file \"$work/long.pass\" \"$work/batch-reply.txt\" 2>/dev/null"
+check "batch without a ready file" 1 "retry needed" "$cli" reduce --zip "$work/none.zip" "$work/blank.txt"
 check "protect receipt" 0 "| Codici fiscali | 1 |" \
   bash -c "\"$cli\" protect --receipt \"$work/r\" -o \"$work/r.md\" \"$work/person.txt\" && cat \"$work/r.receipt.md\""
 
