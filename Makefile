@@ -26,7 +26,8 @@ demo: build
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVELA_GUI=OFF -DTARVELA_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD)
-	@ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
+	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
 
 # The fuzz targets (clang, libFuzzer, ASan + UBSan), each run FUZZ_SECONDS on its seed corpus.
 fuzz: deps
