@@ -64,7 +64,7 @@ TEST(MainEngine, TaxCodes) {
 
 TEST(MainEngine, VatNumbers) {
   expectMain({
-      {"Fornitore: Alfa S.r.l., 01234567897.", "PIVA:01234567897"},
+      {"Fornitore: Alfa S.r.l., 01234567897.", "SOCIETA:Alfa S.r.l. | PIVA:01234567897"},
       {"P.IVA 01234567890", "PIVA:01234567890"},
       {"partita IVA IT 01234567890 (come da visura)", "PIVA:IT 01234567890"},
       {"ordine 01234567890 del mese", ""},
@@ -137,10 +137,10 @@ TEST(MainEngine, CaseNumbersPlatesAndDates) {
       {"veicolo targato AB 123 CD", "TARGA:AB 123 CD"},
       {"veicolo targato AU 123 CD", ""},
       {"udienza del 12/03/1980", ""},
-      {"nato a Roma il 12/03/1980", "DATA:12/03/1980"},
-      {"nata a Bari il 1° marzo 1975, residente", "DATA:1° marzo 1975"},
+      {"nato a Roma il 12/03/1980", "LUOGO:Roma | DATA:12/03/1980"},
+      {"nata a Bari il 1° marzo 1975, residente", "LUOGO:Bari | DATA:1° marzo 1975"},
       {"data di nascita: 1980-03-12", "DATA:1980-03-12"},
-      {"nato a Roma. Udienza il 12/03/2020", ""},
+      {"nato a Roma. Udienza il 12/03/2020", "LUOGO:Roma"},  // the place of birth, not the hearing date
       {"| Paolo Test | TSTPRV80A01H501A | 01/01/1980 |", "PERSONA:Paolo Test | CF:TSTPRV80A01H501A | DATA:01/01/1980"},
   });
 }

@@ -36,6 +36,16 @@ std::vector<std::string> persons(const std::u16string& text) {
   return out;
 }
 
+// The addresses, places of birth and companies of a document, as "TYPE:value".
+std::vector<std::string> placesAndCompanies(const std::u16string& text) {
+  std::vector<std::string> out;
+  for (const Span& s : recognize(text)) {
+    if (s.type != "INDIRIZZO" && s.type != "LUOGO" && s.type != "SOCIETA") continue;
+    out.push_back(s.type.str() + ":" + toUtf8(s.value) + (s.source == kSourceCoherence ? " (coerenza)" : ""));
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(Documents, CourtOrder) {
@@ -73,6 +83,7 @@ TEST(Documents, EmailThread) {
                                "Michele Valle",             // mail headers
                                "Cristina Conti",
                                "Valle (coerenza)",          // the surname in the subject line
+                               "Beta Trasporti [SOCIETA] (coerenza)",  // the company in the subject line
                                "Cristina (coerenza)",       // "Ciao Cristina,"
                                "Arianna D'Amore",
                                "Michele Valle",             // after "Cordiali saluti", not the role below
@@ -81,7 +92,7 @@ TEST(Documents, EmailThread) {
                                "Gentile Michele",           // "Gentile" is also a surname
                                "Valle (coerenza)",
                                "Cristina Conti (coerenza)",
-                               "Conti [SOCIETA] (coerenza)",  // inside "Studio Legale Conti & Associati"
+                               // "Conti" inside "Studio Legale Conti & Associati" belongs to the firm.
                            }));
 }
 
@@ -92,4 +103,21 @@ TEST(Documents, Curriculum) {
                                "Paolo Ferri",    // under "## Referenze", not joined to the heading
                                "Laura Bianchi",
                            }));
+}
+
+TEST(Documents, AddressesPlacesOfBirthAndCompanies) {
+  // "residente in Milano" and "Tribunale di Salerno" are places, but no place of birth.
+  EXPECT_EQ(placesAndCompanies(document("court_order.md")),
+            (std::vector<std::string>{"LUOGO:Napoli", "INDIRIZZO:Via Roma 12", "SOCIETA:Alfa Servizi S.r.l."}));
+  EXPECT_EQ(placesAndCompanies(document("notarial_deed.md")),
+            (std::vector<std::string>{"INDIRIZZO:Corso Vittorio Emanuele II n. 80", "LUOGO:Torino",
+                                      "INDIRIZZO:Via Roma 15", "LUOGO:Asti", "INDIRIZZO:Via Po 3"}));
+  EXPECT_EQ(placesAndCompanies(document("email_thread.md")),
+            (std::vector<std::string>{"SOCIETA:Beta Trasporti (coerenza)", "SOCIETA:Beta Trasporti S.r.l.",
+                                      "SOCIETA:Studio Legale Conti & Associati"}));
+  // "**Nata a** Bologna": the place is read through the emphasis; the city of
+  // the employer and of the university is not a place of birth.
+  EXPECT_EQ(placesAndCompanies(document("curriculum.md")),
+            (std::vector<std::string>{"LUOGO:Bologna", "SOCIETA:Gamma Logistica S.p.A.",
+                                      "SOCIETA:Gamma Logistica S.p.A."}));
 }

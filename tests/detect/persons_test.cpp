@@ -60,7 +60,7 @@ TEST(PersonNameScan, FindsNamesByTheirWordsAndContext) {
       {"Sentito il prof. De Santis", "PERSONA:De Santis"},
       {"La sig.ra Lo e il dott. Della", "PERSONA:Lo | PERSONA:Della"},
       // Details, party, table cell, list item, e-mail address, closing.
-      {"Paolo Verdi, nato a Torino, residente in Milano.", "PERSONA:Paolo Verdi"},
+      {"Paolo Verdi, nato a Torino, residente in Milano.", "PERSONA:Paolo Verdi | LUOGO:Torino"},
       {"Presenti: Mario Rossi, Giulia Bianchi e Paolo Verdi.",
        "PERSONA:Mario Rossi | PERSONA:Giulia Bianchi | PERSONA:Paolo Verdi"},
       {"| Giulia Neri | RSSMRA80A01H501U |", "PERSONA:Giulia Neri | CF:RSSMRA80A01H501U"},
@@ -121,7 +121,7 @@ TEST(PersonNameScan, NamesDoNotRunAcrossParagraphsRolesOrPlaces) {
       // Roles, birth words and greetings on the next line do not continue a name.
       {"Cordiali saluti\nMichele Valle\nResponsabile Commerciale | Alfa", "PERSONA:Michele Valle"},
       {"Il Legale Rappresentante\nSofia Carbone", "PERSONA:Sofia Carbone"},
-      {"Luca Rossi\nNata a Roma", "PERSONA:Luca Rossi"},
+      {"Luca Rossi\nNata a Roma", "PERSONA:Luca Rossi | LUOGO:Roma"},
       {"Curriculum Vitae\nLaura Bianchi\nEmail: laura@example.com",
        "PERSONA:Laura Bianchi | EMAIL:laura@example.com"},
       // A place opening skips the whole run, even when a given name follows it.
@@ -303,9 +303,9 @@ TEST(MainEngine, ExplicitNameLabelsTakePrecedence) {
 TEST(MainEngine, NamesBeforeBirth) {
   expectAll({
       {"Tra Mario Rossi, nato a Roma il 12/03/1980, e Anna Bianchi.",
-       "PERSONA:Mario Rossi | DATA:12/03/1980 | PERSONA:Anna Bianchi"},
-      {"John Smith was born in London.", "PERSONA:John Smith"},
-      {"A carico di Luca Bianchi, nato a Roma.", "PERSONA:Luca Bianchi"},
+       "PERSONA:Mario Rossi | LUOGO:Roma | DATA:12/03/1980 | PERSONA:Anna Bianchi"},
+      {"John Smith was born in London.", "PERSONA:John Smith | LUOGO:London"},
+      {"A carico di Luca Bianchi, nato a Roma.", "PERSONA:Luca Bianchi | LUOGO:Roma"},
   });
 }
 

@@ -159,6 +159,30 @@ TEST(Recognize, HostileInputStaysLinearAndSafe) {
   for (int i = 0; i < 6000; ++i) row += u"| IT60 X054 2811 1010 0000 0123 456 ";
   row += u"|";
   expectInvariants(row, recognize(row));
+
+  // Street types, legal forms, long space runs inside addresses and digit
+  // runs of every length around postcodes.
+  auto repeat = [](std::u16string_view unit, size_t times) {
+    std::u16string s;
+    for (size_t i = 0; i < times; ++i) s += unit;
+    return s;
+  };
+  std::vector<std::u16string> shapes = {
+      repeat(u"Via ", 50000),
+      repeat(u"S.r.l. ", 30000),
+      repeat(u"Alfa S.r.l. ALFA ", 10000),
+      u"Via" + std::u16string(10000, u' ') + u"Roma" + std::u16string(10000, u' ') + u"12" +
+          std::u16string(10000, u' ') + u"00187 Roma",
+      repeat(u"Via Roma 12 " + std::u16string(2000, u' ') + u"- 14, ", 20),
+      repeat(u"nato a Roma Roma Roma Roma ", 10000),
+      repeat(u"Luogo di nascita: Roma ", 5000),
+      repeat(u"42 Maple Avenue, IL 62704 LS1 4AB ", 3000),
+  };
+  std::u16string digits = u"Via Roma ";
+  for (int n = 1; n <= 400; ++n) digits += std::u16string(static_cast<size_t>(n), u'1') + u" ";
+  shapes.push_back(digits);
+  shapes.push_back(u"Via Roma 12, " + std::u16string(200000, u'0') + u" Roma");
+  for (const std::u16string& text : shapes) expectInvariants(text, recognize(text));
 }
 
 TEST(Recognize, HostileTextsForTheNameRulesStaySafe) {

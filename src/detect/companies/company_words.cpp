@@ -16,4 +16,15 @@ bool isCompanyStopWord(std::u16string_view lowerWord) {
   return std::find(kWords.begin(), kWords.end(), lowerWord) != kWords.end();
 }
 
+#define TARVELA_LEGAL_FORMS_HEAD                                                                              \
+  "(?:S[\\s.]{0,3}[Pp][\\s.]{0,3}[Aa]|S[\\s.]{0,3}[Rr][\\s.]{0,3}[Ll](?:[\\s.]{0,3}[Ss])?|"                    \
+  "S[\\s.]{0,3}[Nn][\\s.]{0,3}[Cc]|S[\\s.]{0,3}[Aa][\\s.]{0,3}[Ss]|S[\\s.]{0,3}[Aa][\\s.]{0,3}[Pp][\\s.]{0,3}[Aa]|" \
+  "S[\\s.]{0,3}[Cc][\\s.]{0,3}(?:[Aa][\\s.]{0,3})?[Rr][\\s.]{0,3}[Ll]|SPA|Spa|SRL|Srl|SAS|SNC|Snc|Sas|Ltd|"      \
+  "Limited|LLC|L\\.L\\.C|LLP|Inc|Corp|Corporation|PLC|plc|GmbH|"
+#define TARVELA_LEGAL_FORMS_TAIL "S\\.A|B\\.V|N\\.V|SARL|S\\.à\\s?r\\.l)"
+
+std::string_view legalFormPattern() noexcept { return TARVELA_LEGAL_FORMS_HEAD "GMBH|" TARVELA_LEGAL_FORMS_TAIL; }
+
+std::string_view baselineLegalFormPattern() noexcept { return TARVELA_LEGAL_FORMS_HEAD TARVELA_LEGAL_FORMS_TAIL; }
+
 }  // namespace tarvela::detect

@@ -4,6 +4,7 @@
 
 #include "core/regex.h"
 #include "core/unicode.h"
+#include "detect/addresses/italian_address.h"
 #include "detect/contacts/phone.h"
 #include "detect/contacts/phone_rules.h"
 #include "detect/identifiers/iban.h"
@@ -59,6 +60,14 @@ const CollapsedText::Run* CollapsedText::runAtOrBefore(size_t k) const {
   return it == runs_.begin() ? nullptr : &*std::prev(it);
 }
 
+size_t CollapsedText::positionOf(size_t original) const {
+  auto it = std::upper_bound(runs_.begin(), runs_.end(), original,
+                             [](size_t p, const Run& r) { return p < r.originalStart; });
+  if (it == runs_.begin()) return original;
+  const Run& r = *std::prev(it);
+  return original < r.originalEnd ? r.position : r.position + 1 + (original - r.originalEnd);
+}
+
 size_t CollapsedText::startOf(size_t k) const {
   const Run* r = runAtOrBefore(k);
   if (!r) return k;
@@ -95,6 +104,16 @@ void collapsedWhitespacePass(std::u16string_view text, SpanList& rules) {
   detectSpacedIbans(c.text, pass);
   detectItalianPhones(c.text, pass);
   detectInternationalPhones(c.text, pass);
+  detectItalianAddresses(c.text, pass);
+  // Addresses found in the first pass are shaped here too (they also stay in `rules`).
+  for (const Span& s : rules) {
+    if (s.type == "INDIRIZZO" && s.end > s.start) {
+      pass.push_back(makeSpan("INDIRIZZO", c.text, c.positionOf(s.start), c.positionOf(s.end - 1) + 1));
+    }
+  }
+  addCityPrefix(c.text, pass);
+  extendAddresses(c.text, pass);
+  trimAddressesAtLineBreaks(text, c, pass);
   for (Span& s : pass) {
     s.start = c.startOf(s.start);
     s.end = c.endOf(s.end - 1);

@@ -7,7 +7,10 @@
 #include "core/regex.h"
 #include "core/unicode.h"
 #include "core/utf.h"
+#include "detect/addresses/birth_place.h"
+#include "detect/addresses/foreign_address.h"
 #include "detect/cases/case_number.h"
+#include "detect/companies/company_names.h"
 #include "detect/contacts/email.h"
 #include "detect/contacts/phone_rules.h"
 #include "detect/contacts/tolerant_email.h"
@@ -124,7 +127,9 @@ class Run {
     if (digits) detectIbans(text_, rules);
     detectEmails(text_, rules);
     if (digits) {
-      // (The US and UK, German, and French, Dutch and Polish address detectors take their place here.)
+      detectUsUkAddresses(text_, rules);
+      detectGermanAddresses(text_, rules);
+      detectFrenchDutchPolishAddresses(text_, rules);
       collapsedWhitespacePass(text_, rules);
     }
 
@@ -143,7 +148,7 @@ class Run {
       detectNumberPlates(text_, rules);
       shared_.birthDates(text_, rules);
     }
-    // (Places after "nato a" / "born in" take their place here, on every text.)
+    detectBornInPlaces(text_, rules);
     SpanList explicitSpans;
     explicitNameLabels(context_, explicitSpans);
 
@@ -161,13 +166,13 @@ class Run {
 
     // 13. Names, companies, user spans and the dictionary.
     if (persons) namesBeforeBirth(context_, rules);
-    // (Companies take their place here, on every text.)
+    detectCompanies(text_, rules);
     context_.buildQuotedWords();
     if (persons) initialsRule(context_, rules);
     if (persons) personNameScan(context_, rules);
     if (labelledMode_) labelledMode_->addCompanies(rules, context_);
     rules.insert(rules.end(), options_.nerSpans.begin(), options_.nerSpans.end());
-    // (Places of birth take their place here, on every text.)
+    detectBirthPlaces(context_, rules);
     if (!options_.dictionary.empty()) scanDictionary(text_, options_.dictionary, rules);
 
     // 14–16. Institution zones, the keep test, person filtering, the union merge.
@@ -180,11 +185,13 @@ class Run {
     SpanList merged = unionMerge(personFiltering(filtered(std::move(rules)), zones_, context_));
     if (!holdsPersonOrCompany(merged)) return merged;
 
-    // 18. Further occurrences of the names found (company coherence follows them here).
+    // 18. Further occurrences of the names and companies found.
     const bool personsOn = !options_.isDisabled("PERSONA");
     SpanList further = personCoherence(context_, merged, [&](size_t start, size_t end) {
       return afterLowerCase(text_, start) || (personsOn && context_.passesExplicitTest(start, end));
     });
+    SpanList companies = companyCoherence(text_, merged);
+    further.insert(further.end(), std::make_move_iterator(companies.begin()), std::make_move_iterator(companies.end()));
 
     // 19. Leftward extension, then the filters again.
     SpanList extended = leftwardNameExtension(context_, merged, labelledMode_.has_value());
