@@ -31,23 +31,13 @@
 #include "reduce/reduce_document.h"
 #include "reduce/split_by_tokens.h"
 #include "reduce/tokens/tokenizer.h"
+#include "support/cpu_time.h"
 
 using namespace tarvela;
 
 namespace {
 
-double cpuSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F>
-double seconds(F&& f) {
-  const double start = cpuSeconds();
-  f();
-  return cpuSeconds() - start;
-}
+using tarvela::bench::seconds;
 
 double peakRssMb() {
   rusage u{};

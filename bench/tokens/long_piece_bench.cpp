@@ -14,23 +14,13 @@
 
 #include "reduce/tokens/byte_pair.h"
 #include "reduce/tokens/long_piece.h"
+#include "support/cpu_time.h"
 
 using namespace tarvela::tokens;
 
 namespace {
 
-double cpuSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F>
-double seconds(F&& f) {
-  const double start = cpuSeconds();
-  f();
-  return cpuSeconds() - start;
-}
+using tarvela::bench::seconds;
 
 std::string shape(const std::string& name, size_t bytes) {
   std::string s;

@@ -13,17 +13,13 @@
 #include "detect/engines/main_engine.h"
 #include "detect/identifiers/wallet.h"
 #include "detect/plates/number_plate.h"
+#include "span_text.h"
 
 using namespace tarvela;
 using namespace tarvela::detect;
 
 namespace {
 
-std::string show(const SpanList& spans) {
-  std::string out;
-  for (const Span& s : spans) out += (out.empty() ? "" : " | ") + s.type.str() + ":" + toUtf8(s.value);
-  return out;
-}
 
 std::string mainFinds(const char* text) { return show(mainEngine(u16(text), {})); }
 std::string baselineFinds(const char* text) { return show(baselineEngine(u16(text), {})); }

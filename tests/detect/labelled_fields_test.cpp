@@ -6,17 +6,13 @@
 #include "detect/engines/main_engine.h"
 #include "detect/labelled/labelled_fields.h"
 #include "detect/recognize.h"
+#include "span_text.h"
 
 using namespace tarvela;
 using namespace tarvela::detect;
 
 namespace {
 
-std::string show(const SpanList& spans) {
-  std::string out;
-  for (const Span& s : spans) out += (out.empty() ? "" : " | ") + s.type.str() + ":" + toUtf8(s.value);
-  return out;
-}
 
 std::string labelled(const std::string& text) { return show(labelledFieldPass(u16(text))); }
 
