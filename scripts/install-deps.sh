@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config make
   # libraries
-  qt6-base-dev libpcre2-dev libicu-dev libssl-dev libzip-dev libpugixml-dev nlohmann-json3-dev
+  qt6-base-dev qt6-translations-l10n libpcre2-dev libicu-dev libssl-dev libzip-dev libpugixml-dev nlohmann-json3-dev
   libmupdf-dev libharfbuzz-dev libfreetype-dev libjpeg-dev libopenjp2-7-dev libjbig2dec0-dev libgumbo-dev
   libmujs-dev libbrotli-dev libpng-dev zlib1g-dev
   libtesseract-dev libleptonica-dev tesseract-ocr-ita tesseract-ocr-eng libqpdf-dev
@@ -15,6 +15,10 @@ packages=(
   # tests and tools (qpdf, pdftotext and unzip: independent readers the output
   # tests use when present)
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth qpdf poppler-utils unzip strace
+  # packaging (make package) and its checks: CPack's DEB generator finds the
+  # runtime libraries with dpkg-shlibdeps and file; the desktop entry and the
+  # AppStream metadata are validated by their own tools
+  dpkg-dev file desktop-file-utils appstream
   # fuzzing (make fuzz): clang with libFuzzer
   clang-14 libfuzzer-14-dev
 )

@@ -1,7 +1,8 @@
 // recognize on realistic Italian legal text with the usual density of
 // identifiers: contracts, court records, letters and invoices, generated
 // deterministically and repeated with varying numbers up to the wanted size;
-// and on text dense with distinct person names.
+// on text dense with distinct person names; and on the 1 MB legal text with a
+// user dictionary of 5,000 entries (against none, to show what it costs).
 // Reports bytes per second (UTF-8 size of the text); the 1 MB and 10 MB runs
 // show whether the time grows linearly. The process keeps freed memory for
 // reuse as the program does (core/memory_policy.h); `--default-allocator`
@@ -16,6 +17,7 @@
 
 #include "core/memory_policy.h"
 #include "core/utf.h"
+#include "detect/options.h"
 #include "detect/recognize.h"
 
 namespace {
@@ -115,6 +117,54 @@ void recognizeManyNames(benchmark::State& state) {
   state.counters["spans"] = static_cast<double>(spans);
 }
 
+// A user's dictionary of `count` entries as people write them: client and
+// company names, project codes, surnames, most of them absent from the
+// text and a few present, with and without a category.
+std::vector<tarvela::detect::DictionaryEntry> userDictionary(size_t count) {
+  static const char* types[] = {"RISERVATO", "PERSONA", "SOCIETA", "RISERVATO", "LUOGO"};
+  static const char* present[] = {"Alfa Beta", "Garibaldi", "Marco de Rossi", "amministrazione@example.com"};
+  std::vector<tarvela::detect::DictionaryEntry> entries;
+  unsigned seed = 7;
+  for (size_t i = 0; i < count; ++i) {
+    std::string term;
+    if (i % 1000 < 4) {
+      term = present[i % 1000];
+    } else {
+      const int words = 1 + static_cast<int>(i % 3);
+      for (int w = 0; w < words; ++w) {
+        if (w > 0) term += ' ';
+        seed = seed * 1103515245u + 12345u;
+        term += static_cast<char>('A' + (seed >> 16) % 26);
+        const int letters = 3 + static_cast<int>((seed >> 8) % 8);
+        for (int k = 0; k < letters; ++k) {
+          seed = seed * 1103515245u + 12345u;
+          term += static_cast<char>('a' + (seed >> 16) % 26);
+        }
+      }
+      if (i % 7 == 0) term += " S.r.l.";
+      if (i % 11 == 0) term = "PRJ-" + digits(seed, 5);
+    }
+    entries.push_back({u16(term), types[i % 5]});
+  }
+  return entries;
+}
+
+// recognize on the 1 MB legal text with a dictionary of range(0) entries:
+// the difference to the run without entries is what the dictionary costs.
+void recognizeWithDictionary(benchmark::State& state) {
+  const std::u16string text = corpus(1024 * 1024);
+  tarvela::detect::RecognitionOptions options;
+  options.dictionary = userDictionary(static_cast<size_t>(state.range(0)));
+  benchmark::DoNotOptimize(tarvela::detect::recognize(corpus(64 * 1024), options));
+  size_t spans = 0;
+  for (auto _ : state) {
+    auto result = tarvela::detect::recognize(text, options);
+    spans = result.size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["spans"] = static_cast<double>(spans);
+}
+
 // Shared machines disturb single runs: five repetitions, reported with their
 // median and their minimum (the run least disturbed by other work).
 BENCHMARK(recognizeText)
@@ -129,6 +179,15 @@ BENCHMARK(recognizeText)
 BENCHMARK(recognizeManyNames)
     ->Arg(1)
     ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+
+BENCHMARK(recognizeWithDictionary)
+    ->Arg(0)
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(5)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/job_stop.h"
 #include "detect/recognize.h"
 #include "mask/file_name_masking.h"
 #include "mask/placeholder.h"
@@ -17,6 +18,7 @@ const TokenCost& referenceCost(const std::vector<TokenCost>& costs) {
 }
 
 JobResult buildResult(const DocumentJob& job, const detect::SpanList& spans, const ResultOptions& options) {
+  const JobStopScope scope(options.stop);
   static const detect::SpanList kNoSpans;
   mask::MaskResult masked =
       options.protect
@@ -34,6 +36,7 @@ JobResult buildResult(const DocumentJob& job, const detect::SpanList& spans, con
                                                      [](std::u16string_view text) { return detect::recognize(text); })
                                 : job.fileName;
 
+  stopPoint();
   ReceiptInput receipt;
   receipt.fileName = result.name;
   receipt.sha256Original = job.originalSha256;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct ResultOptions {
   std::optional<int64_t> maxTokens;  // token limit per part; absent: no splitting
   Language language = Language::en;  // of the Receipt's notice
   std::optional<std::chrono::system_clock::time_point> now;  // the Receipt's time; default: now
+  // The job's stop signal: once requested, buildResult throws JobStopped.
+  std::stop_token stop;
 };
 
 struct JobResult {

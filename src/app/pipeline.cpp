@@ -1,6 +1,7 @@
 #include "app/pipeline.h"
 
 #include "core/failure.h"
+#include "core/job_stop.h"
 #include "core/sha256.h"
 #include "core/unicode.h"
 #include "detect/recognize.h"
@@ -57,6 +58,7 @@ std::u16string pastedTextFileName(Language language) {
 }
 
 DocumentJob analyseFile(std::u16string_view fileName, std::string bytes, const AnalysisOptions& options) {
+  const JobStopScope scope(options.stop);
   IngestedDocument document =
       extractDocument(fileName, bytes, options.pdfReader, options.ocrSession, options.checkPageCount);
   return analyseText(fileName, std::move(bytes), std::move(document.kind), document.pages, options);
@@ -69,6 +71,7 @@ DocumentJob analyseText(std::u16string_view fileName, std::string bytes, std::st
 
 DocumentJob analyseRead(std::u16string_view fileName, std::string originalSha256, std::string kind,
                         const std::vector<std::u16string>& pages, const AnalysisOptions& options) {
+  const JobStopScope scope(options.stop);
   DocumentJob job;
   job.fileName = fileName;
   job.originalSha256 = std::move(originalSha256);

@@ -4,13 +4,16 @@
 // analyseFile = ingestion + analyseText; analyseText joins the pages, counts
 // the pages, reduces (unless switched off), applies the question filter and
 // runs detection. The steps are synchronous: callers run them off the GUI
-// thread and cancel through the OCR session's stop token.
+// thread and stop them through `AnalysisOptions::stop`: once it is requested
+// the job throws JobStopped (core/job_stop.h) within milliseconds, also in
+// the middle of reduction or detection.
 //
 // May throw Failure (any failure of ingestion, reduction or the page-count
 // callback). Thread-safety: pure functions of their arguments.
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,8 @@ struct AnalysisOptions {
   OcrSession* ocrSession = nullptr;  // optional: without it scanned pages stay unread
   // False skips detection (callers that only reduce, such as `tarvela-cli reduce`).
   bool detect = true;
+  // The job's stop signal (the OCR session has its own, usually the same).
+  std::stop_token stop;
 };
 
 // The central record of one loaded document.

@@ -7,9 +7,12 @@
 #include "cli/interrupt.h"
 #include "core/unicode.h"
 #include "core/utf.h"
+#include "detect/dictionary/dictionary_text.h"
+#include "detect/dictionary/subjects.h"
 #include "ingest/extract_document.h"
 #include "ingest/pdf/pdf_reader.h"
 #include "ingest/ocr/ocr_session.h"
+#include "ingest/text_decoding.h"
 
 namespace tarvela::cli {
 namespace {
@@ -72,6 +75,33 @@ DocumentJob analysePath(const std::string& path, AnalysisOptions options, const 
   return analyseFile(fileNameOf(path), std::move(bytes), options);
 }
 
+bool readUserLists(const Options& options, UserLists& out) {
+  for (const std::string& flag : kUserListFlags) {
+    if (options.has(flag) && options.value(flag) == "-") {
+      usageError(flag + " takes a FILE, not standard input");
+      return false;
+    }
+  }
+  if (options.has("--dictionary")) out.dictionary = detect::parseDictionary(decodeText(readFileBytes(options.value("--dictionary"))));
+  if (options.has("--subjects")) out.subjectsText = decodeText(readFileBytes(options.value("--subjects")));
+  return true;
+}
+
+std::vector<mask::Subject> confirmEveryVariant(std::u16string_view text, std::u16string_view subjectsText,
+                                               detect::SpanList& spans) {
+  std::vector<mask::Subject> subjects;
+  for (const detect::SubjectProposal& proposal : detect::proposeSubjects(text, subjectsText, spans)) {
+    mask::Subject subject{proposal.term, proposal.type, {}};
+    for (const detect::VariantProposal& variant : proposal.variants) {
+      if (variant.ambiguous) continue;
+      subject.variants.push_back(variant.value);
+      spans = detect::withConfirmedOccurrences(text, spans, variant.spans);
+    }
+    if (!subject.variants.empty()) subjects.push_back(std::move(subject));
+  }
+  return subjects;
+}
+
 bool readPipelineOptions(const Options& options, PipelineOptions& out) {
   const std::string mode = options.value("--mode", "snella");
   if (mode != "snella" && mode != "fedele" && mode != "domanda") {
@@ -92,6 +122,10 @@ bool readPipelineOptions(const Options& options, PipelineOptions& out) {
     usageError("--mode domanda needs --question TEXT");
     return false;
   }
+  UserLists lists;
+  if (!readUserLists(options, lists)) return false;
+  out.analysis.dictionary = std::move(lists.dictionary);
+  out.subjectsText = std::move(lists.subjectsText);
   out.analysis.reduce = !options.has("--no-reduce");
   out.analysis.mode = mode == "fedele" ? "fedele" : "snella";
   if (mode == "domanda") out.analysis.question = question;

@@ -9,6 +9,7 @@
 #include "app/pipeline.h"
 #include "cli/command.h"
 #include "ingest/ingested_document.h"
+#include "mask/masking.h"
 #include "reduce/tokens/token_costs.h"
 
 namespace tarvela::cli {
@@ -23,15 +24,37 @@ IngestedDocument ingestFile(const std::string& path, const Context& context);
 // added here). Throws Failure (OcrCancelled after Ctrl-C).
 DocumentJob analysePath(const std::string& path, AnalysisOptions options, const Context& context);
 
+// The user's lists of the commands that detect: --dictionary FILE (one
+// additional entry per line, optionally "=CATEGORY") and --subjects FILE
+// (one person or company per line). Both files are plain text in any
+// encoding the program reads.
+struct UserLists {
+  std::vector<detect::DictionaryEntry> dictionary;
+  std::u16string subjectsText;
+};
+inline const std::vector<std::string> kUserListFlags = {"--dictionary", "--subjects"};
+// Reads the lists named by the flags. False (after printing a usage error)
+// when a flag names standard input. Throws Failure when a file cannot be read.
+bool readUserLists(const Options& options, UserLists& out);
+
+// Confirms, for every subject, each variant a user could confirm (every one
+// that is not ambiguous), as a user who accepts every proposal would: the
+// variants' occurrences join `spans` and the confirmed subjects are returned
+// for masking.
+std::vector<mask::Subject> confirmEveryVariant(std::u16string_view text, std::u16string_view subjectsText,
+                                               detect::SpanList& spans);
+
 // The options shared by the commands that run the pipeline: --mode,
-// --question, --no-reduce and --format. False (after printing a usage error)
-// when one is wrong.
+// --question, --no-reduce, --format and, for the commands that detect, the
+// user's lists. False (after printing a usage error) when one is wrong.
 struct PipelineOptions {
-  AnalysisOptions analysis;
+  AnalysisOptions analysis;  // its dictionary from --dictionary
   std::string format = "md";
+  std::u16string subjectsText;  // from --subjects
 };
 bool readPipelineOptions(const Options& options, PipelineOptions& out);
-// The flags readPipelineOptions reads.
+// The flags readPipelineOptions reads (the user's lists only when the
+// command lists them among its flags).
 inline const std::vector<std::string> kPipelineValueFlags = {"--mode", "--question", "--format"};
 
 // True when the text holds only white space.

@@ -2,8 +2,8 @@
 // accepted, as a user who accepts the review unchanged.
 //
 //   protect [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce]
-//           [--format md|txt|pdf] [-o OUT] [--map-out MAP [--passphrase-file PW]]
-//           [--receipt BASE] [--json] FILE
+//           [--format md|txt|pdf] [--dictionary FILE] [--subjects FILE] [-o OUT]
+//           [--map-out MAP [--passphrase-file PW]] [--receipt BASE] [--json] FILE
 //
 // The protected document goes to stdout (or OUT). With --map-out the Session
 // map is written there as an encrypted Map file, which `restore` reads; its
@@ -13,6 +13,9 @@
 // or not at all. Standard error gets the number of values replaced per
 // category and the token figures, never a value. --json prints the result
 // record on stdout instead of the document (which then needs -o).
+// --dictionary adds the user's entries to detection; with --subjects every
+// variant of each subject that a user could confirm is confirmed, so that all
+// of them share the subject's Placeholder.
 // With --zip OUT, one or more FILEs are prepared as a batch (cli/batch_run.h).
 #include <iostream>
 
@@ -83,9 +86,13 @@ nlohmann::ordered_json resultJson(const JobResult& result) {
 int runProtect(const std::vector<std::string>& args, const Context& context) {
   Options options;
   std::vector<std::string> valueFlags = kPipelineValueFlags;
+  valueFlags.insert(valueFlags.end(), kUserListFlags.begin(), kUserListFlags.end());
   valueFlags.insert(valueFlags.end(), {"-o", "--map-out", "--passphrase-file", "--receipt", "--zip"});
   if (!parseOptions(args, valueFlags, {"--no-reduce", "--json"}, options)) return 2;
   if (options.has("--zip")) {
+    if (options.has("--dictionary") || options.has("--subjects")) {
+      return usageError("--dictionary and --subjects apply to one FILE, not to --zip");
+    }
     if (options.positional.empty()) return usageError("protect --zip takes one or more FILEs");
     if (options.has("-o") || options.has("--receipt") || options.has("--json")) {
       return usageError("with --zip the archive holds the outputs and receipts: no -o, --receipt or --json");
@@ -121,7 +128,9 @@ int runProtect(const std::vector<std::string>& args, const Context& context) {
   ResultOptions resultOptions;
   resultOptions.protect = true;
   resultOptions.language = context.language;
-  JobResult result = buildResult(job, job.spans, resultOptions);
+  detect::SpanList spans = job.spans;
+  resultOptions.subjects = confirmEveryVariant(job.markdown, pipeline.subjectsText, spans);
+  JobResult result = buildResult(job, spans, resultOptions);
   stampDocument(result.map, mask::newSourceId(), result.name);
 
   // The file that leaves, and the map and receipt that describe it.
@@ -155,8 +164,9 @@ int runProtect(const std::vector<std::string>& args, const Context& context) {
 
 const CommandRegistration registration{
     "protect",
-    "protect [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce] [--format md|txt|pdf] [-o OUT] "
-    "[--map-out MAP --passphrase-file PW] [--receipt BASE] [--json] FILE | --zip OUT [--map-out MAP …] FILE…",
+    "protect [--mode snella|fedele|domanda] [--question TEXT] [--no-reduce] [--format md|txt|pdf] "
+    "[--dictionary FILE] [--subjects FILE] [-o OUT] [--map-out MAP --passphrase-file PW] [--receipt BASE] [--json] "
+    "FILE | --zip OUT [--map-out MAP …] FILE…",
     runProtect};
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/failure.h"
+#include "core/job_stop.h"
 #include "core/utf.h"
 
 namespace tarvela {
@@ -228,6 +229,7 @@ int Regex::attempt(std::u16string_view subject, size_t pos, bool anchored) const
 }
 
 std::optional<Regex::Match> Regex::run(std::u16string_view subject, size_t pos, bool anchored) const {
+  stopPoint();
   if (pos > subject.size()) return std::nullopt;
   int rc = attempt(subject, pos, anchored);
   if (rc < 0) return std::nullopt;  // no match, or a resource limit: treated as no match, never a crash
@@ -246,7 +248,10 @@ std::optional<Regex::Match> Regex::run(std::u16string_view subject, size_t pos, 
   return m;
 }
 
-bool Regex::test(std::u16string_view subject) const { return attempt(subject, 0, false) >= 0; }
+bool Regex::test(std::u16string_view subject) const {
+  stopPoint();
+  return attempt(subject, 0, false) >= 0;
+}
 
 std::optional<Regex::Match> Regex::search(std::u16string_view subject, size_t from) const {
   return run(subject, from, false);

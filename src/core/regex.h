@@ -16,6 +16,8 @@
 //     never stop matching either.
 // Matching is bounded: a pattern that backtracks without end on some input
 // reports no match there.
+// Every search is a stop point of the running job (core/job_stop.h): inside
+// a job whose stop has been requested it throws JobStopped.
 // Variable-length look-behind is not supported: write it as an alternation of
 // fixed-length branches.
 //

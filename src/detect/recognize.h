@@ -11,7 +11,9 @@
 // The only state shared between calls is the single-number cache, which never
 // changes a result.
 //
-// Thread-safety: safe to call from several threads at once; never throws.
+// Thread-safety: safe to call from several threads at once. Never throws,
+// except JobStopped when it runs in a job whose stop has been requested
+// (core/job_stop.h).
 #pragma once
 
 #include <string_view>

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/unicode.h"
 
@@ -41,6 +42,20 @@ inline std::u16string asciiUpper(std::u16string_view s) {
 inline bool isSpaceChar(char16_t c) noexcept {
   if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
   return unicode::isWhiteSpace(c);
+}
+
+// The runs of non-white-space characters of a value, in order.
+inline std::vector<std::u16string_view> whitespaceWords(std::u16string_view value) {
+  std::vector<std::u16string_view> out;
+  size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && isSpaceChar(value[i])) ++i;
+    size_t j = i;
+    while (j < value.size() && !isSpaceChar(value[j])) ++j;
+    if (j > i) out.push_back(value.substr(i, j - i));
+    i = j;
+  }
+  return out;
 }
 
 // Line breaks: LF, CR, U+2028, U+2029.

@@ -26,8 +26,13 @@ BaselineName splitBaseline(std::u16string_view name) {
   std::replace(text.begin(), text.end(), u'\u2019', u'\'');
   std::vector<std::u16string> given;
   std::vector<std::u16string> other;
-  for (auto& word : nameWords(text)) {
-    const bool isGiven = detect::isCommonGivenName(word) && !isAllCapitals(word);
+  // A word in capitals is a surname ("ROSSI Mario"), unless the whole name is
+  // in capitals: "MARIO ROSSI" is the person "Mario Rossi", not another one.
+  const auto words = nameWords(text);
+  const bool wholeInCapitals =
+      std::all_of(words.begin(), words.end(), [](const auto& word) { return isAllCapitals(word); });
+  for (auto& word : words) {
+    const bool isGiven = detect::isCommonGivenName(word) && (wholeInCapitals || !isAllCapitals(word));
     (isGiven ? given : other).push_back(unicode::toLower(word));
   }
   if (other.empty() && given.size() >= 2) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/failure.h"
+#include "core/job_stop.h"
 #include "core/regex.h"
 #include "core/sha256.h"
 #include "core/unicode.h"
@@ -148,14 +149,22 @@ class Masking {
     }
   }
 
+  // Every step is a stop point of a superseded job (core/job_stop.h).
   MaskResult run() {
     copyPreviousEntries();
+    stopPoint();
     markPlaceholdersOfText();
+    stopPoint();
     numberLikeBaseline();
+    stopPoint();
     buildPersonKeys();
+    stopPoint();
     buildKeyTable();
+    stopPoint();
     assignAll();
+    stopPoint();
     joinTitledGivenNames();
+    stopPoint();
     return output();
   }
 
@@ -540,7 +549,9 @@ class Masking {
   // got a Placeholder of its own and exactly one full name ends with it, it
   // joins that name's Placeholder.
   void joinTitledGivenNames() {
+    size_t done = 0;
     for (Item& item : items_) {
+      stopPointEvery(++done);
       if (item.code != "PERSONA" || item.subject || item.entry == kNoEntry) continue;
       const std::u16string& word = item.span.value;
       if (nameWords(word).size() != 1 || word.size() != trimmed(word).size() || isAllCapitals(word) ||
@@ -582,7 +593,9 @@ class Masking {
     VersionRecord record;
     std::unordered_map<std::string, size_t> countIndex;
     size_t pos = 0;
+    size_t done = 0;
     for (Item& item : items_) {
+      stopPointEvery(++done);
       WorkEntry& entry = entries_[item.entry];
       out.append(text_, pos, item.span.start - pos);
       record.occurrences.push_back({static_cast<int64_t>(out.size()), entry.placeholder, item.written});
@@ -594,6 +607,7 @@ class Masking {
       ++result.counts[it->second].second;
     }
     out.append(text_, pos, std::u16string::npos);
+    stopPoint();
 
     // The placeholder-like texts the document itself held.
     std::unordered_set<int64_t> occurrenceStarts;
@@ -603,6 +617,7 @@ class Masking {
       if (occurrenceStarts.contains(static_cast<int64_t>(r.start)) || r.end - r.start > kMaxLiteralLength) continue;
       record.literals->push_back({static_cast<int64_t>(r.start), out.substr(r.start, r.end - r.start)});
     }
+    stopPoint();
     record.digest = sha256Hex(out);
     record.length = static_cast<int64_t>(out.size());
 

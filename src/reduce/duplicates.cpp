@@ -1,5 +1,6 @@
 #include "reduce/duplicates.h"
 
+#include "core/job_stop.h"
 #include "reduce/hashed_table.h"
 #include "reduce/reduce_patterns.h"
 #include "reduce/text_lines.h"
@@ -55,7 +56,9 @@ std::vector<std::u16string_view> removeDuplicates(const std::vector<std::u16stri
   uniqueKeys.reserve(paragraphs.size());
   {
     SeenForms seen(paragraphs.size());
+    size_t done = 0;
     for (std::u16string_view p : paragraphs) {
+      stopPointEvery(++done);
       const PlainKey key = plainKey(p);
       if (key.length < kMinDuplicateParagraph || !seen.seenBefore(p, key)) {
         unique.push_back(p);
@@ -74,6 +77,7 @@ std::vector<std::u16string_view> removeDuplicates(const std::vector<std::u16stri
   std::vector<std::u16string_view> lines;
   std::vector<bool> duplicate;
   for (size_t u = 0; u < unique.size(); ++u) {
+    stopPointEvery(u);
     const std::u16string_view p = unique[u];
     lines.clear();
     for (size_t start = 0;;) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/job_stop.h"
 #include "core/unicode.h"
 #include "core/utf.h"
 #include "reduce/reduce_patterns.h"
@@ -17,6 +18,7 @@ void dropMarked(PageLines& lines, const std::vector<bool>& marked, std::vector<s
   PageLines kept;
   kept.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
+    stopPointEvery(i);
     if (marked[i]) {
       removed.emplace_back(lines[i]);
     } else {
@@ -29,6 +31,7 @@ void dropMarked(PageLines& lines, const std::vector<bool>& marked, std::vector<s
 void removePageNumbers(PageLines& lines, ReductionStats& stats, std::vector<std::u16string>& removed) {
   std::vector<size_t> nonBlank;
   for (size_t i = 0; i < lines.size(); ++i) {
+    stopPointEvery(i);
     if (!trimView(lines[i]).empty()) nonBlank.push_back(i);
   }
   std::vector<bool> marked(lines.size(), false);
@@ -101,7 +104,9 @@ void removeNoise(PageLines& lines, ReductionStats& stats, std::vector<std::u16st
                  std::deque<std::u16string>& rebuiltLines) {
   PageLines kept;
   kept.reserve(lines.size());
+  size_t done = 0;
   for (std::u16string_view line : lines) {
+    stopPointEvery(++done);
     if (!isNoiseLine(line)) {
       kept.push_back(line);
       continue;
@@ -156,7 +161,10 @@ bool isTocLine(std::u16string_view line) {
 
 void removeTableOfContents(PageLines& lines, std::vector<std::u16string>& removed) {
   std::vector<bool> toc(lines.size(), false);
-  for (size_t i = 0; i < lines.size(); ++i) toc[i] = isTocLine(lines[i]);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    stopPointEvery(i);
+    toc[i] = isTocLine(lines[i]);
+  }
   std::vector<bool> marked(lines.size(), false);
   bool any = false;
   for (size_t a = 0; a < lines.size();) {

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "core/job_stop.h"
 #include "core/regex.h"
 #include "core/unicode.h"
 #include "core/utf.h"
@@ -303,6 +304,7 @@ struct ParagraphCount {
 std::vector<ParagraphCount> countParagraphs(const std::vector<std::u16string_view>& paragraphs, TokenCounter& counter) {
   std::vector<ParagraphCount> counts(paragraphs.size());
   for (size_t k = 0; k < paragraphs.size(); ++k) {
+    stopPointEvery(k);
     const std::u16string_view p = paragraphs[k];
     ParagraphCount& c = counts[k];
     c.cut = p.empty() ? 0 : reduce::independentCutBefore(p, p.size() - 1, 0);
@@ -394,6 +396,7 @@ QuestionSelection selectForQuestion(std::u16string_view text, std::u16string_vie
   std::vector<size_t> df(termCount, 0);
   size_t totalLength = 0;
   for (size_t k = 0; k < n; ++k) {
+    stopPointEvery(k);
     int* row = tf.data() + k * termCount;
     forEachTerm(paragraphs[k], [&](std::u16string_view t) {
       ++length[k];

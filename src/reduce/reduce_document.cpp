@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "core/job_stop.h"
 #include "ingest/line_repair/rejoin_broken_lines.h"
 #include "reduce/duplicates.h"
 #include "reduce/layout_repair.h"
@@ -172,6 +173,7 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
     // removed, page by page in both parts.
     std::vector<std::u16string> cleaned;
     for (size_t p = 0; p < pages.size(); ++p) {
+      stopPoint();
       reduce::splitPageLines(pages[p], lines);
       if (lean) {
         headers->removeFrom(p, lines, result.stats, result.removed);
@@ -183,11 +185,18 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
     std::move(cleaned.begin(), cleaned.end(), std::back_inserter(result.removed));
   }
 
+  // Each whole-text pass is a stop point of a superseded job.
+  stopPoint();
   rejoinBrokenLinesInPlace(text);
+  stopPoint();
   reduce::joinHyphenatedBreaks(text, result.stats.joinedHyphenations);
+  stopPoint();
   reduce::normaliseSpaces(text);
+  stopPoint();
   reduce::unwrapLines(text);
+  stopPoint();
   reduce::collapseBlankLines(text);
+  stopPoint();
 
   // Paragraphs (after the Lean removal of duplicates), blank ones dropped,
   // joined again in place: each is written at or before where it stood,
@@ -209,7 +218,9 @@ ReductionResult reduceDocument(const std::vector<std::u16string>& pages, const R
     text.resize(w);
   }
   std::u16string candidate = std::move(text);
+  stopPoint();
   reduce::compactTables(candidate);
+  stopPoint();
   const std::u16string_view trimmed = reduce::trimView(candidate);
   const size_t lead = static_cast<size_t>(trimmed.data() - candidate.data());
   const size_t length = trimmed.size();

@@ -108,5 +108,37 @@ check "batch without a ready file" 1 "retry needed" "$cli" reduce --zip "$work/n
 check "protect receipt" 0 "| Codici fiscali | 1 |" \
   bash -c "\"$cli\" protect --receipt \"$work/r\" -o \"$work/r.md\" \"$work/person.txt\" && cat \"$work/r.receipt.md\""
 
+# The user's lists: --dictionary (entries, optionally "=CATEGORY") and --subjects
+# (every variant a user could confirm is confirmed, so all share one Placeholder).
+printf 'Il progetto Aurora-7 riguarda Bertolini S.r.l. e Bertolini; firma Rossi Mario, poi Mario Rossi e M. Rossi.\nVedi (a+b)* e [PERSONA_1].\n' > "$work/project.txt"
+printf 'Aurora-7\nBertolini=societa\n\n   \n=PERSONA\n=\nX=FOO\n(a+b)*\n[PERSONA_1]\n' > "$work/dictionary.txt"
+head -c 100000 /dev/zero | tr '\0' 'z' >> "$work/dictionary.txt"
+printf 'Rossi Mario\n' > "$work/subjects.txt"
+check "detect with a dictionary" 0 "RISERVATO	12	20	dizionario	Aurora-7" \
+  "$cli" detect --text --dictionary "$work/dictionary.txt" "$work/project.txt"
+check "a category after =" 0 "SOCIETA	49	58	dizionario	Bertolini" \
+  "$cli" detect --text --dictionary "$work/dictionary.txt" "$work/project.txt"
+check "pattern characters are plain text" 0 "dizionario	(a+b)*" \
+  "$cli" detect --text --dictionary "$work/dictionary.txt" "$work/project.txt"
+check "detect with subjects" 0 "PERSONA	97	105	dizionario	M. Rossi" \
+  "$cli" detect --text --subjects "$work/subjects.txt" "$work/project.txt"
+check "protect with lists: counts per category" 0 "Replaced: RISERVATO 3 SOCIETA 2 PERSONA 3" \
+  "$cli" protect --dictionary "$work/dictionary.txt" --subjects "$work/subjects.txt" -o "$work/project.md" \
+  --map-out "$work/project.map" --passphrase-file "$work/long.pass" "$work/project.txt"
+check "every variant of a subject shares one Placeholder" 0 "firma [PERSONA_2], poi [PERSONA_2] e [PERSONA_2]." \
+  cat "$work/project.md"
+check "protect with lists restores exactly" 0 "firma Rossi Mario, poi Mario Rossi e M. Rossi." \
+  "$cli" restore --map "$work/project.map" --passphrase-file "$work/long.pass" "$work/project.md"
+check "a masked Placeholder-like entry comes back as it was" 0 "Vedi (a+b)* e [PERSONA_1]." \
+  "$cli" restore --map "$work/project.map" --passphrase-file "$work/long.pass" "$work/project.md"
+check "a missing dictionary file" 1 "File not found or not readable" \
+  "$cli" protect --dictionary "$work/nothing.txt" "$work/project.txt"
+check "lists are files, not standard input" 2 "takes a FILE" "$cli" detect --dictionary - "$work/project.txt"
+check "lists do not go with --zip" 2 "not to --zip" \
+  "$cli" protect --zip "$work/lists.zip" --dictionary "$work/dictionary.txt" "$work/project.txt"
+for i in $(seq 1 10000); do echo "Nome$i Cognome$i"; done > "$work/many-subjects.txt"
+check "ten thousand subjects" 0 "Replaced:" \
+  "$cli" protect --subjects "$work/many-subjects.txt" -o "$work/many.md" "$work/project.txt"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

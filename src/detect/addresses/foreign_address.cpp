@@ -133,7 +133,34 @@ void detectBaselineGermanAddresses(std::u16string_view text, SpanList& out) {
   static const Regex compound(
       "(?<![\\p{L}])[\\p{Lu}][\\p{L}-]*(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]+"
       "\\d{1,4}[a-z]?(?:,?[ \\t]+\\d{4,5}[ \\t]+[\\p{Lu}][\\p{L}-]+)?");
-  addAll(compound, text, out);
+  // A match ends its first word with a street suffix followed by spaces and a
+  // house number, and begins at the first capital of that word (letters and
+  // hyphens) that starts it or follows a hyphen. Trying the pattern only
+  // there keeps long hyphenated words from being read again at every capital.
+  static const Regex suffix("(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]+\\d");
+  std::vector<size_t> starts;
+  suffix.forEach(text, [&](const Regex::Match& m) {
+    size_t b = m.start;
+    while (b > 0 && (text[b - 1] == u'-' || unicode::isLetter(codePointAt(text, b - 1).value) ||
+                     isLowSurrogate(text[b - 1]))) {
+      --b;
+    }
+    for (size_t p = b; p < m.start;) {
+      const CodePoint cp = codePointAt(text, p);
+      if ((p == b || text[p - 1] == u'-') && unicode::isUpper(cp.value)) {
+        starts.push_back(p);
+        break;
+      }
+      p += static_cast<size_t>(cp.units);
+    }
+    return true;
+  });
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  forEachCandidateMatch(text, compound, [&](size_t pos) { return nextListed(starts, pos); }, [&](const Regex::Match& m) {
+    out.push_back(makeSpan("INDIRIZZO", text, m.start, m.end));
+    return true;
+  });
 }
 
 void detectFrenchDutchPolishAddresses(std::u16string_view text, SpanList& out) {

@@ -1,10 +1,13 @@
 #include "detect/companies/company_names.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <unicode/uchar.h>
 
 #include "core/regex.h"
 #include "core/unicode.h"
@@ -237,6 +240,131 @@ std::u16string_view nameWithoutForm(std::u16string_view value, const Regex& trai
   return trimSpaces(value.substr(0, cut));
 }
 
+// The character before `pos` is a letter or an ASCII digit.
+bool letterOrAsciiDigitBefore(std::u16string_view text, size_t pos) {
+  if (pos == 0) return false;
+  size_t p = pos - 1;
+  if (isLowSurrogate(text[p]) && p > 0 && isHighSurrogate(text[p - 1])) --p;
+  const char32_t cp = codePointAt(text, p).value;
+  return cp < 0x80 ? isAsciiAlnum(static_cast<char16_t>(cp)) : unicode::isLetter(cp);
+}
+
+// The names of the baseline company coherence, read as their letters and
+// digits (case-folded) with the places where a new word begins. A mention
+// holds the same letters and digits; inside a word at most two spaces or
+// full stops may stand between two of them, between two words one to five
+// white-space characters or full stops. All names are looked for in one walk
+// per starting letter, along a trie of their letters.
+class BaselineNames {
+ public:
+  // Names of more letters and digits than this are not looked for again
+  // (no company name is that long; it keeps every walk short).
+  static constexpr size_t kMaxLetters = 256;
+
+  void add(std::u16string_view name) {
+    std::vector<bool> breaks;  // breaks[k]: a new word begins at letter k + 1
+    uint32_t node = 0;
+    size_t letters = 0;
+    bool newWord = false;
+    for (size_t i = 0; i < name.size();) {
+      const CodePoint cp = codePointAt(name, i);
+      i += static_cast<size_t>(cp.units);
+      if (isSpaceChar(static_cast<char16_t>(cp.value < 0x10000 ? cp.value : 0))) {
+        newWord = letters > 0;
+        continue;
+      }
+      if (!isLetterOrDigit(cp.value)) continue;
+      if (letters > 0) breaks.push_back(newWord);
+      newWord = false;
+      if (++letters > kMaxLetters) return;
+      const char32_t folded = fold(cp.value);
+      if (letters == 1) {
+        firstLetters_.insert(folded);
+        if (folded < 0x80) asciiFirst_[folded] = true;
+      }
+      node = child(node, folded, true);
+    }
+    if (letters == 0) return;
+    nodes_[node].names.push_back(static_cast<uint32_t>(breaks_.size()));
+    breaks_.push_back(std::move(breaks));
+  }
+
+  bool empty() const { return breaks_.empty(); }
+  size_t size() const { return breaks_.size(); }
+  // True when some name begins with the letter or digit `cp` (any case).
+  bool mayBeginWith(char32_t cp) const {
+    if (cp < 0x80) return asciiFirst_[cp >= 'A' && cp <= 'Z' ? cp + 32 : cp];
+    return firstLetters_.count(fold(cp)) > 0;
+  }
+
+  // Calls found(name index, end of the name's letters) for every name
+  // written from `start` on.
+  template <class Found>
+  void walk(std::u16string_view text, size_t start, Found found) {
+    uint32_t node = 0;
+    size_t pos = start;
+    gaps_.clear();
+    while (pos < text.size()) {
+      const CodePoint cp = codePointAt(text, pos);
+      if (!isLetterOrDigit(cp.value)) break;
+      node = child(node, fold(cp.value), false);
+      if (node == kNone) break;
+      pos += static_cast<size_t>(cp.units);
+      for (uint32_t n : nodes_[node].names) {
+        if (fits(breaks_[n])) found(n, pos);
+      }
+      // The gap to the next letter or digit: what it allows between them.
+      size_t next = pos;
+      bool narrow = true;  // only spaces and full stops
+      while (next < text.size() && next - pos <= 5 && (isSpaceChar(text[next]) || text[next] == u'.')) {
+        narrow = narrow && (text[next] == u' ' || text[next] == u'.');
+        ++next;
+      }
+      const size_t gap = next - pos;
+      if (gap > 5 || next >= text.size()) break;
+      gaps_.push_back(gap == 0 ? Gap::InWord : gap <= 2 && narrow ? Gap::Either : Gap::BetweenWords);
+      pos = next;
+    }
+  }
+
+ private:
+  enum class Gap : unsigned char { InWord, Either, BetweenWords };
+  static constexpr uint32_t kNone = UINT32_MAX;
+  struct Node {
+    std::vector<uint32_t> names;  // names that end here
+  };
+
+  static char32_t fold(char32_t cp) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT)); }
+
+  uint32_t child(uint32_t node, char32_t c, bool create) {
+    if (nodes_.empty()) nodes_.emplace_back();
+    const uint64_t key = (static_cast<uint64_t>(node) << 21) | c;
+    auto it = edges_.find(key);
+    if (it != edges_.end()) return it->second;
+    if (!create) return kNone;
+    const uint32_t added = static_cast<uint32_t>(nodes_.size());
+    nodes_.emplace_back();
+    edges_.emplace(key, added);
+    return added;
+  }
+
+  // The gaps read so far allow the name's word breaks.
+  bool fits(const std::vector<bool>& breaks) const {
+    if (breaks.size() != gaps_.size()) return false;
+    for (size_t k = 0; k < breaks.size(); ++k) {
+      if (breaks[k] ? gaps_[k] == Gap::InWord : gaps_[k] == Gap::BetweenWords) return false;
+    }
+    return true;
+  }
+
+  std::vector<Node> nodes_;
+  std::unordered_map<uint64_t, uint32_t> edges_;
+  std::vector<std::vector<bool>> breaks_;
+  std::vector<Gap> gaps_;
+  std::unordered_set<char32_t> firstLetters_;
+  std::array<bool, 128> asciiFirst_{};
+};
+
 }  // namespace
 
 void detectCompanies(std::u16string_view text, SpanList& out) { Companies(false).find(text, out); }
@@ -318,41 +446,43 @@ SpanList companyCoherence(std::u16string_view text, const SpanList& spans) {
 
 SpanList baselineCompanyCoherence(std::u16string_view text, const SpanList& spans) {
   static const Regex trailingForm("[\\s,]*" + std::string(baselineLegalFormPattern()) + "\\.?\\s*$");
-  std::unordered_set<std::u16string> names;
-  SpanList out;
+  static const Regex formAfter("[ \\t]*,?[ \\t]*" + std::string(baselineLegalFormPattern()) + "\\.?",
+                               Regex::kIgnoreCase);
+  BaselineNames names;
+  std::unordered_set<std::u16string> seen;
   for (const Span& s : spans) {
     if (s.type != "SOCIETA") continue;
     std::u16string_view name = nameWithoutForm(s.value, trailingForm);
-    if (countLettersDigits(name) < 4 || !names.insert(std::u16string(name)).second) continue;
-    std::u16string pattern = u"(?<![\\p{L}0-9])";
-    bool firstWord = true;
-    for (size_t i = 0; i < name.size();) {
-      while (i < name.size() && isSpaceChar(name[i])) ++i;
-      if (i >= name.size()) break;
-      std::u16string word;
-      bool firstChar = true;
-      while (i < name.size() && !isSpaceChar(name[i])) {
-        CodePoint cp = codePointAt(name, i);
-        if (isLetterOrDigit(cp.value)) {
-          if (!firstChar) word += u"[ .]{0,2}";
-          appendCodePoint(word, cp.value);
-          firstChar = false;
-        }
-        i += static_cast<size_t>(cp.units);
-      }
-      if (word.empty()) continue;
-      if (!firstWord) pattern += u"[\\s.]{1,5}";
-      pattern += word;
-      firstWord = false;
+    if (countLettersDigits(name) < 4 || !seen.insert(std::u16string(name)).second) continue;
+    names.add(name);
+  }
+  SpanList out;
+  if (names.empty()) return out;
+  std::vector<size_t> lastEnd(names.size(), 0);  // each name's mentions do not overlap each other
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    const char16_t unit = text[i];
+    char32_t first = unit;
+    if (unit < 0x80) {
+      ++i;
+      if (!isAsciiAlnum(unit)) continue;
+    } else {
+      const CodePoint cp = codePointAt(text, i);
+      i += static_cast<size_t>(cp.units);
+      first = cp.value;
+      if (!isLetterOrDigit(first)) continue;
     }
-    if (firstWord) continue;
-    pattern += u"(?![\\p{L}0-9])(?:[ \\t]*,?[ \\t]*";
-    pattern += fromUtf8(baselineLegalFormPattern());
-    pattern += u"\\.?)?";
-    Regex re(pattern, Regex::kIgnoreCase);
-    re.forEach(text, [&](const Regex::Match& m) {
-      out.push_back(makeSpan("SOCIETA", text, m.start, m.end, kSourceCoherence));
-      return true;
+    if (!names.mayBeginWith(first) || letterOrAsciiDigitBefore(text, start)) continue;
+    names.walk(text, start, [&](size_t nameIndex, size_t nameEnd) {
+      if (start < lastEnd[nameIndex]) return;
+      if (nameEnd < text.size()) {
+        const char32_t next = codePointAt(text, nameEnd).value;
+        if (next < 0x80 ? isAsciiAlnum(static_cast<char16_t>(next)) : unicode::isLetter(next)) return;
+      }
+      size_t end = nameEnd;
+      if (auto form = formAfter.matchAt(text, nameEnd)) end = form->end;
+      lastEnd[nameIndex] = end;
+      out.push_back(makeSpan("SOCIETA", text, start, end, kSourceCoherence));
     });
   }
   return out;

@@ -131,10 +131,10 @@ SpanList NormalisedText::findOccurrences(std::u16string_view term, std::string_v
   return found;
 }
 
-SpanList NormalisedText::findEach(const std::vector<Term>& terms) const {
+std::vector<NormalisedText::Occurrence> NormalisedText::findEachRange(const std::vector<Term>& terms) const {
   struct Prepared {
     std::vector<std::u16string> pieces;
-    CategoryCode type;
+    size_t term = 0;      // index in `terms`
     size_t nextFree = 0;  // this term's matches may not overlap
   };
   std::vector<Prepared> prepared;
@@ -143,8 +143,8 @@ SpanList NormalisedText::findEach(const std::vector<Term>& terms) const {
   // unit, for a one-unit first piece).
   std::unordered_map<uint32_t, std::vector<size_t>> byPair;
   std::unordered_map<char16_t, std::vector<size_t>> byUnit;
-  for (const Term& term : terms) {
-    std::vector<std::u16string> pieces = termPieces(normaliseForMatch(term.value));
+  for (size_t t = 0; t < terms.size(); ++t) {
+    std::vector<std::u16string> pieces = termPieces(normaliseForMatch(terms[t].value));
     if (pieces.empty()) continue;
     const std::u16string& first = pieces.front();
     const size_t index = prepared.size();
@@ -153,16 +153,16 @@ SpanList NormalisedText::findEach(const std::vector<Term>& terms) const {
     } else {
       byUnit[first[0]].push_back(index);
     }
-    prepared.push_back(Prepared{std::move(pieces), term.type, 0});
+    prepared.push_back(Prepared{std::move(pieces), t, 0});
   }
-  SpanList found;
+  std::vector<Occurrence> found;
   const std::u16string_view text = normalised_;
   auto tryTerm = [&](size_t index, size_t pos) {
     Prepared& term = prepared[index];
     if (pos < term.nextFree) return;
     const size_t end = matchAt(text, pos, term.pieces);
     if (end == std::u16string_view::npos || wordLikeBefore(text, pos) || wordLikeAt(text, end)) return;
-    found.push_back(makeSpan(term.type, text_, groupStart_[pos], groupEnd_[end - 1], kSourceDictionary));
+    found.push_back(Occurrence{term.term, groupStart_[pos], groupEnd_[end - 1]});
     term.nextFree = end;
   };
   for (size_t pos = 0; pos < text.size(); ++pos) {
@@ -179,7 +179,16 @@ SpanList NormalisedText::findEach(const std::vector<Term>& terms) const {
       }
     }
   }
-  std::stable_sort(found.begin(), found.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
+  return found;
+}
+
+SpanList NormalisedText::findEach(const std::vector<Term>& terms) const {
+  SpanList found;
+  for (const Occurrence& o : findEachRange(terms)) {
+    found.push_back(makeSpan(terms[o.term].type, text_, o.start, o.end, kSourceDictionary));
+  }
   return found;
 }
 

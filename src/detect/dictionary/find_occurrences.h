@@ -46,6 +46,15 @@ class NormalisedText {
   };
   SpanList findEach(const std::vector<Term>& terms) const;
 
+  // findEach with each occurrence's term: the index of the term in `terms`
+  // and the occurrence's range in the original text, ordered by start.
+  struct Occurrence {
+    size_t term;
+    size_t start;
+    size_t end;
+  };
+  std::vector<Occurrence> findEachRange(const std::vector<Term>& terms) const;
+
   const std::u16string& normalised() const noexcept { return normalised_; }
 
  private:

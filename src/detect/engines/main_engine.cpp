@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "core/job_stop.h"
 #include "core/regex.h"
 #include "core/unicode.h"
 #include "core/utf.h"
@@ -113,7 +114,9 @@ class Run {
     if (labelled) labelledMode_.emplace(text, *labelled);
   }
 
+  // Each numbered step starts with a stop point of a superseded job.
   SpanList detect(DetectionInfo* info) {
+    stopPoint();
     // 3. Can the text hold person names at all?
     const bool persons = personCandidateTest(context_);
     if (info) info->hasPersonCandidate = persons;
@@ -121,6 +124,7 @@ class Run {
     const bool digits = hasDigit(text_);
     SpanList rules;
 
+    stopPoint();
     // 5. First pass: identifiers, contacts and addresses written in one piece.
     detectLabelledTaxCodes(text_, rules);
     if (digits) shared_.vatNumbers(text_, rules);
@@ -133,6 +137,7 @@ class Run {
       collapsedWhitespacePass(text_, rules);
     }
 
+    stopPoint();
     // 6–7. Second pass: tolerant reading across separators and OCR confusions.
     SpanList tolerant;
     readTolerantIdentifiers(text_, rules, tolerant);
@@ -142,6 +147,7 @@ class Run {
     tolerantZones_ = OverlapTester(tolerant);
     rules.insert(rules.end(), std::make_move_iterator(tolerant.begin()), std::make_move_iterator(tolerant.end()));
 
+    stopPoint();
     // 8. Case numbers, plates, dates, places after "nato a"/"born in", explicit name labels.
     if (digits) {
       detectCaseNumbers(text_, rules, shared_.caseNumberStarts(text_));
@@ -152,6 +158,7 @@ class Run {
     SpanList explicitSpans;
     explicitNameLabels(context_, explicitSpans);
 
+    stopPoint();
     // 9–12. Labelled persons, the signature-block pass, non-name zones: the explicit list.
     if (labelledMode_) {
       const SpanList& labelledPersons = labelledMode_->persons();
@@ -164,6 +171,7 @@ class Run {
     context_.setExplicit(std::move(explicitSpans));
     rules.insert(rules.end(), context_.explicitSpans().begin(), context_.explicitSpans().end());
 
+    stopPoint();
     // 13. Names, companies, user spans and the dictionary.
     if (persons) namesBeforeBirth(context_, rules);
     detectCompanies(text_, rules);
@@ -175,6 +183,7 @@ class Run {
     detectBirthPlaces(context_, rules);
     if (!options_.dictionary.empty()) scanDictionary(text_, options_.dictionary, rules);
 
+    stopPoint();
     // 14–16. Institution zones, the keep test, person filtering, the union merge.
     if (holdsPerson(rules)) zones_ = institutionZones(context_);
     if (labelledMode_) {
@@ -185,6 +194,7 @@ class Run {
     SpanList merged = unionMerge(personFiltering(filtered(std::move(rules)), zones_, context_));
     if (!holdsPersonOrCompany(merged)) return merged;
 
+    stopPoint();
     // 18. Further occurrences of the names and companies found.
     const bool personsOn = !options_.isDisabled("PERSONA");
     SpanList further = personCoherence(context_, merged, [&](size_t start, size_t end) {
@@ -193,6 +203,7 @@ class Run {
     SpanList companies = companyCoherence(text_, merged);
     further.insert(further.end(), std::make_move_iterator(companies.begin()), std::make_move_iterator(companies.end()));
 
+    stopPoint();
     // 19. Leftward extension, then the filters again.
     SpanList extended = leftwardNameExtension(context_, merged, labelledMode_.has_value());
     extended.insert(extended.end(), std::make_move_iterator(further.begin()), std::make_move_iterator(further.end()));
@@ -200,6 +211,7 @@ class Run {
     const bool changed = t2 != merged;
     SpanList d2 = changed ? unionMerge(std::move(t2)) : std::move(merged);
 
+    stopPoint();
     // 20–21. A second pass of the name scan over runs in capitals next to names found.
     SpanList o2;
     if (holdsPerson(d2) && mayHoldCapitalRuns(text_)) personNameScan(context_, o2, &d2);

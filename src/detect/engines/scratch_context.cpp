@@ -35,24 +35,7 @@ size_t ScratchContext::tokenStartingAt(size_t pos) const {
   return npos;
 }
 
-void ScratchContext::buildQuotedWords() {
-  quoted_.clear();
-  if (text_.find_first_of(u"\u00AB\"\u201C") == std::u16string_view::npos) return;
-  static const Regex phrase(
-      "[\u00AB\"\u201C]\\s*(\\p{Lu}[\\p{L}'\u2019]+(?:\\s[\\p{L}'\u2019]+){0,2})\\s*[\u00BB\"\u201D]");
-  phrase.forEach(text_, [&](const Regex::Match& m) {
-    std::u16string_view words = m.group(text_, 1);
-    size_t i = 0;
-    while (i < words.size()) {
-      while (i < words.size() && isSpaceChar(words[i])) ++i;
-      size_t j = i;
-      while (j < words.size() && !isSpaceChar(words[j])) ++j;
-      if (j > i) quoted_.insert(lowerWord(words.substr(i, j - i)));
-      i = j;
-    }
-    return true;
-  });
-}
+void ScratchContext::buildQuotedWords() { quoted_ = quotedWords(text_); }
 
 bool ScratchContext::nonName(uint32_t w) {
   if (words_.institution(w)) return true;

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "detect/persons/quoted_words.h"
 #include "detect/persons/words_of_text.h"
 #include "detect/span.h"
 #include "detect/text_chars.h"
@@ -104,7 +104,7 @@ class ScratchContext {
   std::u16string_view text_;
   WordTable words_;
   std::vector<Token> tokens_;
-  std::unordered_set<std::u16string> quoted_;
+  QuotedWords quoted_;
   bool labelCacheOn_ = false;
   std::unordered_map<size_t, bool> labelCache_;
   std::vector<size_t> labelStarts_;

@@ -14,22 +14,6 @@
 #include "detect/words/name_words.h"
 
 namespace tarvela::detect {
-namespace {
-
-std::vector<std::u16string_view> splitWords(std::u16string_view value) {
-  std::vector<std::u16string_view> out;
-  size_t i = 0;
-  while (i < value.size()) {
-    while (i < value.size() && isSpaceChar(value[i])) ++i;
-    size_t j = i;
-    while (j < value.size() && !isSpaceChar(value[j])) ++j;
-    if (j > i) out.push_back(value.substr(i, j - i));
-    i = j;
-  }
-  return out;
-}
-
-}  // namespace
 
 SpanList leftwardNameExtension(ScratchContext& context, SpanList spans, bool labelled) {
   std::u16string_view text = context.text();
@@ -53,7 +37,7 @@ SpanList leftwardNameExtension(ScratchContext& context, SpanList spans, bool lab
     std::u16string key(value);
     auto known = hasGiven.find(key);
     if (known == hasGiven.end()) {
-      std::vector<std::u16string_view> words = splitWords(value);
+      std::vector<std::u16string_view> words = whitespaceWords(value);
       if (words.size() > 32) {
         std::sort(words.begin(), words.end());
         words.erase(std::unique(words.begin(), words.end()), words.end());

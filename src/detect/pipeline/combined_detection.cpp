@@ -1,11 +1,13 @@
 #include "detect/pipeline/combined_detection.h"
 
+#include "core/job_stop.h"
 #include "detect/engines/baseline_engine.h"
 #include "detect/engines/main_engine.h"
 #include "detect/engines/shared_findings.h"
 #include "detect/identifiers/wallet.h"
 #include "detect/merge.h"
 #include "detect/overlap_tester.h"
+#include "detect/persons/baseline_person_trim.h"
 #include "detect/pipeline/finance_filter.h"
 #include "detect/pipeline/labelled_rerun.h"
 #include "detect/pipeline/particle_names.h"
@@ -64,12 +66,16 @@ SpanList combinedDetection(std::u16string_view text, const RecognitionOptions& o
     return out;
   };
 
-  // 4–6. The main engine's spans, with the baseline engine's in the gaps.
+  // 4–6. The main engine's spans, with the baseline engine's in the gaps (its
+  // person names without a word that merely opens the sentence).
   DetectionInfo info;
   SharedFindings shared(text);
   SpanList main = filtered(mainEngine(text, options, &info, &shared));
-  SpanList baseline = filtered(baselineEngine(text, options, &shared));
+  stopPoint();
+  SpanList baseline = filtered(trimBaselinePersons(text, baselineEngine(text, options, &shared)));
+  stopPoint();
   SpanList result = gapFill(text, std::move(main), baseline);
+  stopPoint();
 
   // 7. Wallet addresses replace the rule spans they overlap.
   if (!options.isDisabled("RISERVATO")) {
@@ -87,9 +93,11 @@ SpanList combinedDetection(std::u16string_view text, const RecognitionOptions& o
 
   // 8. Texts that can hold names: a second reading of labelled fields.
   if (info.hasPersonCandidate) result = labelledRerun(text, options, std::move(result), keep, &shared);
+  stopPoint();
 
   // 9. Names with surname particles.
   result = applyParticleNameRule(text, std::move(result), options);
+  stopPoint();
 
   // 10. Remember the result when the text's number is not part of any span.
   std::shared_ptr<const CacheEntry> entry;
@@ -110,7 +118,7 @@ SpanList baselineSpansOfResult(std::u16string_view text, const SpanList& spans, 
   for (const Span& s : spans) {
     if (s.context && s.context->text == text) return s.context->old;
   }
-  return baselineEngine(text, options);
+  return trimBaselinePersons(text, baselineEngine(text, options));
 }
 
 }  // namespace tarvela::detect

@@ -23,7 +23,8 @@ namespace tarvela::detect {
 SpanList combinedDetection(std::u16string_view text, const RecognitionOptions& options);
 
 // The baseline engine's spans behind a result: the identity context's when it
-// belongs to `text`, else computed afresh.
+// belongs to `text`, else computed afresh (with its person names trimmed as
+// the combined detection trims them).
 SpanList baselineSpansOfResult(std::u16string_view text, const SpanList& spans, const RecognitionOptions& options);
 
 }  // namespace tarvela::detect

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/job_stop.h"
 #include "reduce/tokens/rank_table.h"
 
 namespace tarvela::tokens {
@@ -254,7 +255,9 @@ std::optional<size_t> LongPieceCounter::count(const uint8_t* bytes, size_t lengt
     uint32_t length;
   };
   Candidate candidates[kMaxLength];
+  size_t steps = 0;
   while (pos < length) {
+    stopPointEvery(++steps);
     size_t found = 0;
     merges.forEachTokenStarting(bytes + pos, std::min(longest, length - pos),
                                 [&](uint32_t rank, uint32_t size) { candidates[found++] = {rank, size}; });

@@ -1,6 +1,7 @@
 #include "reduce/tokens/tokenizer.h"
 
 #include "core/failure.h"
+#include "core/job_stop.h"
 #include "core/unicode.h"
 #include "core/utf.h"
 #include "reduce/tokens/byte_pair.h"
@@ -50,7 +51,9 @@ uint32_t countPiece(std::u16string_view piece, tokens::PieceEncoder& encoder, to
 // Sum of the pieces' counts, looking each piece up in `cache` first.
 int64_t sumPieceCounts(std::u16string_view text, tokens::PieceEncoder& encoder, tokens::PieceCache& cache) {
   int64_t count = 0;
+  size_t pieces = 0;
   tokens::forEachPiece(text, [&](size_t start, size_t end) {
+    stopPointEvery(++pieces);
     count += countPiece(text.substr(start, end - start), encoder, cache);
   });
   return count;
@@ -116,7 +119,9 @@ int64_t TokenCounter::countPieces(std::u16string_view text,
                                   const std::function<void(size_t end, int64_t tokens)>& visit) {
   refuseSpecialTokens(text);
   int64_t count = 0;
+  size_t pieces = 0;
   tokens::forEachPiece(text, [&](size_t start, size_t end) {
+    stopPointEvery(++pieces);
     const uint32_t tokens = countPiece(text.substr(start, end - start), cache_->encoder, cache_->pieces);
     count += tokens;
     visit(end, tokens);
