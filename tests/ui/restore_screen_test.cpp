@@ -82,16 +82,19 @@ class RestoreScreenTest : public QObject {
     screen_->sessionChanged();
   }
   void paste(const QString& reply) { find<QPlainTextEdit>("replyEdit")->setPlainText(reply); }
+  // Reading a large map file or restoring a long reply takes seconds in the
+  // sanitizer build: the waits allow a minute.
+  static constexpr int kWaitMs = 60'000;
   // Presses Restore and waits for the result (or an error).
   void restore() {
     QVERIFY(find<QPushButton>("restoreButton")->isEnabled());
     QTest::mouseClick(find<QPushButton>("restoreButton"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!screen_->controller().restoring(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen_->controller().restoring(), kWaitMs);
   }
   void openMap(const QString& file, const QString& passphrase) {
     dialogs::setNextOpenFiles({file});
     QTest::mouseClick(find<QPushButton>("loadMapFile"), Qt::LeftButton);
-    QTRY_VERIFY(!screen_->controller().reading());
+    QTRY_VERIFY_WITH_TIMEOUT(!screen_->controller().reading(), kWaitMs);
     find<QLineEdit>("restorePassphrase")->setText(passphrase);
   }
   QString restoredText() { return find<QPlainTextEdit>("restoredText")->toPlainText(); }
