@@ -14,7 +14,7 @@ packages=(
   fonts-liberation
   # tests and tools (qpdf, pdftotext and unzip: independent readers the output
   # tests use when present)
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth qpdf poppler-utils unzip strace
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth qpdf poppler-utils unzip strace time
   # packaging (make package) and its checks: CPack's DEB generator finds the
   # runtime libraries with dpkg-shlibdeps and file; the desktop entry and the
   # AppStream metadata are validated by their own tools

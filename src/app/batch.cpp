@@ -90,6 +90,7 @@ BatchResult runBatch(const std::vector<std::u16string>& fileNames, const BatchRe
       file.state = BatchFileState::Limited;
       file.reason = options.language == Language::en ? "over the 20-file batch limit" : "oltre i 20 file del lotto";
       batch.files.push_back(std::move(file));
+      if (options.onFileDone) options.onFileDone(i, batch.files.back());
       continue;
     }
     try {
@@ -112,6 +113,7 @@ BatchResult runBatch(const std::vector<std::u16string>& fileNames, const BatchRe
     }
     batch.files.push_back(std::move(file));
     if (batch.files.back().state == BatchFileState::Ready) runningMap = &batch.files.back().map;
+    if (options.onFileDone) options.onFileDone(i, batch.files.back());
   }
 
   std::vector<mask::BatchItem> items;

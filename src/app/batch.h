@@ -30,10 +30,15 @@ namespace tarvela {
 
 inline constexpr size_t kMaxBatchFiles = 20;
 
+struct BatchFileResult;
+
 struct BatchOptions {
   bool protect = true;
   std::string format = "md";  // "md", "txt" or "pdf"
   Language language = Language::en;
+  // Called after each file, with its position (from 0) and its outcome, so a
+  // caller can show the batch's progress while it runs.
+  std::function<void(size_t index, const BatchFileResult& file)> onFileDone;
 };
 
 enum class BatchFileState {

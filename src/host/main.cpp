@@ -9,6 +9,8 @@
 #include "app/desktop/document_engine.h"
 #include "app/desktop/preferences_store.h"
 #include "core/memory_policy.h"
+#include "host/qt_translations.h"
+#include "host/quit_on_signal.h"
 #include "host/window_config.h"
 #include "ingest/ocr/single_threaded_ocr.h"
 #include "ui/prepare_screen.h"
@@ -31,10 +33,12 @@ int main(int argc, char** argv) {
   tarvela::ensureSingleThreadedOcr(argc, argv);
   QApplication app(argc, argv);
   tarvela::host::configureApplication(app);
+  tarvela::host::quitOnTerminationSignals();
   try {
     tarvela::desktop::PreferencesStore preferences;
     std::unique_ptr<tarvela::ui::MainWindow> window;
     std::function<void(tarvela::Language)> open = [&](tarvela::Language language) {
+      tarvela::host::useQtTranslations(language);
       tarvela::ui::FrameOptions options = tarvela::host::frameOptions(language);
       options.engine = tarvela::desktop::pipelineEngine;
       auto next = std::make_unique<tarvela::ui::MainWindow>(std::move(options), preferences);
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
     };
     open(tarvela::Language::en);
     // Files given on the command line ("Open with", a drop on the program's
-    // icon) are opened as if chosen; with several, the first is loaded.
+    // icon) are opened as if chosen: several start the batch view.
     QStringList files = app.arguments();
     files.removeFirst();
     if (!files.isEmpty() && window->prepareScreen()) window->prepareScreen()->openPaths(files);

@@ -12,6 +12,7 @@ void configureApplication(QApplication& app) {
   QApplication::setApplicationVersion(QLatin1String(kVersion));
   QApplication::setOrganizationName(QLatin1String(kProductName));
   QApplication::setOrganizationDomain(QLatin1String(kOrganisationDomain));
+  QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
   // One style on every platform, so the themes look the same everywhere.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   app.setWindowIcon(ui::windowIcon());

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/job_stop.h"
 #include "core/unicode.h"
 #include "core/utf.h"
 #include "detect/categories.h"
@@ -149,6 +150,7 @@ std::vector<BaselineNumber> baselineNumbers(std::u16string_view text, const dete
   std::vector<size_t> others;
   std::vector<size_t> wordCounts(spans.size(), 0);
   for (size_t i = 0; i < spans.size(); ++i) {
+    stopPointEvery(i);
     if (spans[i].type == "PERSONA") {
       persons.push_back(i);
       wordCounts[i] = nameWords(spans[i].value).size();
@@ -164,12 +166,15 @@ std::vector<BaselineNumber> baselineNumbers(std::u16string_view text, const dete
   std::stable_sort(others.begin(), others.end(), [&](size_t a, size_t b) { return spans[a].start < spans[b].start; });
 
   std::vector<BaselineNumber> numbers(spans.size());
+  size_t done = 0;
   for (size_t i : persons) {
+    stopPointEvery(++done);
     const BaselineName name = splitBaseline(spans[i].value);
     numbers[i] = name.given.empty() ? numbering.surnameOnly(name) : numbering.personWithGivenNames(name);
     numbering.record("PERSONA", spans[i].value, numbers[i]);
   }
   for (size_t i : others) {
+    stopPointEvery(++done);
     numbers[i] = numbering.other(spans[i].type, spans[i].value);
     numbering.record(spans[i].type, spans[i].value, numbers[i]);
   }

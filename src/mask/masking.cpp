@@ -253,7 +253,9 @@ class Masking {
     for (size_t i = 0; i < items_.size(); ++i) itemAt.emplace(items_[i].span.start, i);
     SpanList shared;
     std::vector<size_t> sharedItems;
+    size_t done = 0;
     for (const Span& b : baseline) {
+      stopPointEvery(++done);
       const auto it = itemAt.find(b.start);
       if (it == itemAt.end()) continue;
       const Item& item = items_[it->second];
@@ -622,6 +624,7 @@ class Masking {
     record.length = static_cast<int64_t>(out.size());
 
     for (WorkEntry& e : entries_) {
+      stopPointEvery(++done);
       if (e.removed) continue;
       result.map.entries.set(std::move(e.placeholder), MapEntry{std::move(e.type), std::move(e.value), std::move(e.variants)});
     }

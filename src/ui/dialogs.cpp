@@ -1,6 +1,8 @@
 #include "ui/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -22,7 +24,28 @@ std::optional<T> take(std::optional<T>& queued) {
   return value;
 }
 
-QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+// The folder the choosers start in: the last one the user chose a file or
+// folder in during this run, else the documents folder.
+QString& lastFolder() {
+  static QString folder;
+  return folder;
+}
+
+QString startFolder() {
+  if (!lastFolder().isEmpty() && QDir(lastFolder()).exists()) return lastFolder();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+void remember(const QString& folder) {
+  if (!folder.isEmpty()) lastFolder() = folder;
+}
+
+// The filter of a file name's own format ("Markdown (*.md)" style, from its extension).
+QString filterOf(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix();
+  return suffix.isEmpty() ? QString() : QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix);
+}
 
 }  // namespace
 
@@ -38,17 +61,24 @@ bool confirm(QWidget* parent, const QString& question, const QString& yes, const
 
 QStringList openFiles(QWidget* parent, const QString& title, const QString& filter) {
   if (auto files = take(nextOpenFiles)) return *files;
-  return QFileDialog::getOpenFileNames(parent, title, documentsFolder(), filter);
+  const QStringList files = QFileDialog::getOpenFileNames(parent, title, startFolder(), filter);
+  if (!files.isEmpty()) remember(QFileInfo(files.first()).absolutePath());
+  return files;
 }
 
 QString saveFile(QWidget* parent, const QString& suggestedName) {
   if (auto path = take(nextSaveFile)) return *path;
-  return QFileDialog::getSaveFileName(parent, QString(), documentsFolder() + QLatin1Char('/') + suggestedName);
+  const QString path =
+      QFileDialog::getSaveFileName(parent, QString(), startFolder() + QLatin1Char('/') + suggestedName, filterOf(suggestedName));
+  if (!path.isEmpty()) remember(QFileInfo(path).absolutePath());
+  return path;
 }
 
 QString chooseFolder(QWidget* parent) {
   if (auto folder = take(nextFolder)) return *folder;
-  return QFileDialog::getExistingDirectory(parent, QString(), documentsFolder());
+  const QString folder = QFileDialog::getExistingDirectory(parent, QString(), startFolder());
+  remember(folder);
+  return folder;
 }
 
 void setNextAnswer(bool answer) { nextAnswer = answer; }

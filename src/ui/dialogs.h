@@ -1,4 +1,6 @@
-// The program's modal questions and file choosers, with test hooks.
+// The program's modal questions and file choosers, with test hooks. The
+// choosers start in the folder last chosen during this run; the save
+// chooser filters by the suggested name's format.
 //
 // Tests cannot click through a native dialog, so each function first takes
 // a queued answer when a test gave one (setNextAnswer, setNextOpenFiles,

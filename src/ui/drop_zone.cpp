@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -95,6 +96,18 @@ void DropZone::setDragOver(bool on) {
   setProperty("dragOver", on);
   style()->unpolish(this);
   style()->polish(this);
+}
+
+OpenedPaths splitOpenedPaths(const QStringList& paths) {
+  OpenedPaths opened;
+  for (const QString& path : paths) {
+    if (QFileInfo(path).isDir()) {
+      opened.folder = true;
+    } else {
+      opened.files << path;
+    }
+  }
+  return opened;
 }
 
 }  // namespace tarvela::ui

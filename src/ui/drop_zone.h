@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 class QLabel;
@@ -45,5 +46,13 @@ class DropZone : public QFrame {
   QLabel* title_;
   QLabel* detail_;
 };
+
+// Dropped or chosen paths, the folders among them set aside (the program
+// opens files only).
+struct OpenedPaths {
+  QStringList files;
+  bool folder = false;  // some path was a folder
+};
+OpenedPaths splitOpenedPaths(const QStringList& paths);
 
 }  // namespace tarvela::ui

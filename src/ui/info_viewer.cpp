@@ -10,6 +10,7 @@
 #include "ui/platform.h"
 #include "ui/routes.h"
 #include "ui/strings.h"
+#include "ui/theme.h"
 
 namespace tarvela::ui {
 
@@ -23,6 +24,11 @@ InfoViewer::InfoViewer(Language language, QWidget* parent) : QDialog(parent), la
   browser_->setObjectName(QStringLiteral("infoText"));
   browser_->setOpenLinks(false);
   browser_->document()->setDocumentMargin(18);
+  // Links in the theme's accent colour, readable on the dark background too.
+  QPalette palette = browser_->palette();
+  palette.setColor(QPalette::Link, themeColors(currentTheme()).accent);
+  palette.setColor(QPalette::LinkVisited, themeColors(currentTheme()).accentHover);
+  browser_->setPalette(palette);
   connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
     if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||
         url.scheme() == QLatin1String("mailto")) {
@@ -39,8 +45,11 @@ InfoViewer::InfoViewer(Language language, QWidget* parent) : QDialog(parent), la
   layout->addWidget(buttons);
 }
 
-void InfoViewer::showPage(const QString& path) {
-  const QString resource = pageResource(path);
+void InfoViewer::showPage(const QString& path) { showResource(pageResource(path)); }
+
+void InfoViewer::showNotices() { showResource(QStringLiteral(":/notices/THIRD-PARTY-NOTICES.md")); }
+
+void InfoViewer::showResource(const QString& resource) {
   QFile file(resource);
   if (resource.isEmpty() || !file.open(QIODevice::ReadOnly)) {
     browser_->setPlainText(strings(language_).pageNotFound);

@@ -1,7 +1,8 @@
 // The program's own viewer of its informational pages (terms, privacy,
-// cookies, verification, support, guides). Pages are Markdown texts carried
-// in the program's resources; links between them open in the viewer, web
-// addresses in the user's browser. Nothing is fetched from the network.
+// verification, support, guides) and of the third-party notices.
+// Pages are Markdown texts carried in the program's resources; links between
+// them open in the viewer, web addresses in the user's browser. Nothing is
+// fetched from the network.
 //
 // Thread-safety: GUI thread only.
 #pragma once
@@ -22,8 +23,16 @@ class InfoViewer : public QDialog {
 
   // Shows the page at a site path ("/privacy/", "/it/termini/").
   void showPage(const QString& path);
+  // Shows the third-party notices: the software and data the program
+  // contains or uses, with their licences (the file installed beside the
+  // program as THIRD-PARTY-NOTICES.md).
+  void showNotices();
 
  private:
+  // Shows a Markdown resource, titled by its first heading; a missing
+  // resource shows "page not found".
+  void showResource(const QString& resource);
+
   Language language_;
   QTextBrowser* browser_;
 };

@@ -14,11 +14,13 @@
 #include <QVBoxLayout>
 
 #include "app/desktop/preferences_store.h"
+#include "ui/batch_screen.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
 #include "ui/more_tab.h"
 #include "ui/prepare_screen.h"
 #include "ui/restore_screen.h"
+#include "ui/shortcuts.h"
 #include "ui/strings.h"
 #include "ui/theme.h"
 
@@ -110,8 +112,10 @@ MainWindow::MainWindow(FrameOptions options, desktop::PreferencesStore& preferen
   setCentralWidget(central);
 
   buildSections();
+  installShortcuts(*this);
   refreshThemeDecor();
   showSection(options_.startSection);
+  if (!preferences_.writable()) setFeedback(s.settingsReadOnly);
 }
 
 MainWindow::~MainWindow() = default;
@@ -155,9 +159,7 @@ void MainWindow::buildSections() {
     centre->setContentsMargins(32, 26, 32, 32);
     QWidget* content = nullptr;
     if (id == QLatin1String("riduci")) {
-      prepare_ = new PrepareScreen(options_.engine(), options_.language, &session_, holder);
-      connect(prepare_, &PrepareScreen::sessionCleared, this, [this] { session_.clear(); });
-      content = prepare_;
+      content = buildReduceSection(holder);
     } else if (id == QLatin1String("ripristina")) {
       auto* restore = new RestoreScreen(options_.language, &session_, holder);
       // The prepare screen is built first: its session changes reach the Restore section.
@@ -165,6 +167,10 @@ void MainWindow::buildSections() {
         connect(&prepare_->controller(), &desktop::DocumentController::sessionMapChanged, restore,
                 &RestoreScreen::sessionChanged);
         connect(prepare_, &PrepareScreen::sessionCleared, restore, &RestoreScreen::sessionChanged);
+        connect(&batch_->controller(), &desktop::BatchController::sessionMapChanged, restore,
+                &RestoreScreen::sessionChanged);
+        connect(&batch_->controller(), &desktop::BatchController::sessionCleared, restore,
+                &RestoreScreen::sessionChanged);
       }
       content = restore;
     } else {
@@ -184,6 +190,36 @@ void MainWindow::buildSections() {
     stack_->addWidget(panel);
     panels_[id] = panel;
   }
+}
+
+QWidget* MainWindow::buildReduceSection(QWidget* parent) {
+  auto* section = new QWidget(parent);
+  auto* layout = new QVBoxLayout(section);
+  layout->setContentsMargins(0, 0, 0, 0);
+  prepare_ = new PrepareScreen(options_.engine(), options_.language, &session_, preferences_, section);
+  connect(prepare_, &PrepareScreen::sessionCleared, this, [this] { session_.clear(); });
+  batch_ = new BatchScreen(desktop::pipelineBatchReader(), options_.language, &session_, section);
+  batch_->hide();
+  layout->addWidget(prepare_);
+  layout->addWidget(batch_);
+  const auto showBatch = [this](bool on) {
+    if (!on) batch_->controller().cancel();
+    batch_->setVisible(on);
+    prepare_->setVisible(!on);
+  };
+  connect(prepare_, &PrepareScreen::batchRequested, this, [this, showBatch](const QStringList& paths) {
+    showBatch(true);
+    batch_->start(paths);
+  });
+  connect(batch_, &BatchScreen::singleFileRequested, this, [this, showBatch](const QString& path) {
+    showBatch(false);
+    prepare_->openPaths({path});
+  });
+  connect(batch_, &BatchScreen::newFileRequested, this, [this, showBatch] {
+    showBatch(false);
+    prepare_->chooseFiles();
+  });
+  return section;
 }
 
 void MainWindow::showSection(const QString& id) {
@@ -255,7 +291,7 @@ void MainWindow::toggleTheme() {
   const QString next = currentTheme() == Theme::dark ? QStringLiteral("light") : QStringLiteral("dark");
   desktop::PreferencesUpdate update;
   update.theme = next;
-  preferences_.update(update);
+  if (!preferences_.update(update)) setFeedback(strings(options_.language).settingsReadOnly);
   applyTheme(next == QLatin1String("dark") ? Theme::dark : Theme::light);
   refreshThemeDecor();
 }

@@ -34,6 +34,7 @@ class PreferencesStore;
 
 namespace tarvela::ui {
 
+class BatchScreen;
 class PrepareScreen;
 
 // The section ids, in tab order.
@@ -81,6 +82,8 @@ class MainWindow : public QMainWindow {
  private:
   QWidget* buildHeader();
   void buildSections();
+  // The Reduce section: the single-document screen, or the batch view for several files.
+  QWidget* buildReduceSection(QWidget* parent);
   void setCompact(bool compact);
   void applyStoredTheme();
   void refreshThemeDecor();
@@ -103,6 +106,7 @@ class MainWindow : public QMainWindow {
   QStackedWidget* stack_;
   std::map<QString, QScrollArea*> panels_;
   PrepareScreen* prepare_ = nullptr;
+  BatchScreen* batch_ = nullptr;
   QLabel* feedback_;
 };
 

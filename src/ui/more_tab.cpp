@@ -102,17 +102,19 @@ MoreTab::MoreTab(Language language, desktop::PreferencesStore& preferences, cons
   page->addWidget(makeCard(s.information, this, body));
   auto* info = new QHBoxLayout;
   info->setSpacing(18);
-  const std::pair<Route, QString> pages[] = {{Route::terms, s.nav.terms},
-                                             {Route::privacy, s.nav.privacy},
-                                             {Route::cookies, s.nav.cookies},
-                                             {Route::verify, s.nav.verify}};
-  const char* names[] = {"terms", "privacy", "cookies", "verify"};
-  for (int i = 0; i < 4; ++i) {
+  // The program keeps no cookies: what it stores is told on the privacy page.
+  const std::pair<Route, QString> pages[] = {
+      {Route::terms, s.nav.terms}, {Route::privacy, s.nav.privacy}, {Route::verify, s.nav.verify}};
+  const char* names[] = {"terms", "privacy", "verify"};
+  for (int i = 0; i < 3; ++i) {
     auto* link = makeButton(QLatin1String(names[i]), pages[i].second, QStringLiteral("link"), this);
     const Route route = pages[i].first;
     connect(link, &QPushButton::clicked, this, [this, route] { openPage(route); });
     info->addWidget(link);
   }
+  auto* notices = makeButton(QStringLiteral("notices"), s.thirdPartyNotices, QStringLiteral("link"), this);
+  connect(notices, &QPushButton::clicked, this, &MoreTab::openNotices);
+  info->addWidget(notices);
   info->addStretch(1);
   body->addLayout(info);
 
@@ -150,6 +152,12 @@ void MoreTab::openPage(Route route) {
   viewer->show();
 }
 
+void MoreTab::openNotices() {
+  auto* viewer = new InfoViewer(language_, window());
+  viewer->showNotices();
+  viewer->show();
+}
+
 void MoreTab::openContact(const QString& kind) {
   auto* dialog = new ContactDialog(kind, language_, contactEndpoint_, productAddress(language_), window());
   dialog->open();
@@ -170,7 +178,7 @@ void MoreTab::recommend() {
 void MoreTab::clearDictionaries() {
   const Strings& s = strings(language_);
   if (!dialogs::confirm(this, s.clearDictionariesQuestion, s.clearDictionaries, s.cancel)) return;
-  const bool removed = preferences_.clearDictionaries();
+  const bool removed = preferences_.deleteAllDictionaries();
   dataStatus_->setText(removed ? s.dictionariesCleared : s.dictionariesFailed);
   dataStatus_->setProperty("role", removed ? QStringLiteral("status") : QStringLiteral("alert"));
   dataStatus_->style()->unpolish(dataStatus_);

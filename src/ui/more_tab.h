@@ -1,6 +1,7 @@
 // The More section: the language switch, help (guide, support, contact,
-// recommend), the informational pages, and the two ways of deleting stored
-// data ("Clear dictionaries" here, "Clear everything" through the frame).
+// recommend), the informational pages with the third-party notices, and the
+// two ways of deleting stored data ("Clear dictionaries" here, "Clear
+// everything" through the frame).
 //
 // Thread-safety: GUI thread only.
 #pragma once
@@ -38,6 +39,7 @@ class MoreTab : public QWidget {
 
  private:
   void openPage(Route route);
+  void openNotices();
   void openContact(const QString& kind);
   void recommend();
   void clearDictionaries();

@@ -1,6 +1,11 @@
 #include "ui/prepare_screen.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,12 +22,15 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <unordered_set>
 
 #include "ui/dialogs.h"
 #include "ui/drop_zone.h"
 #include "ui/icons.h"
 #include "ui/locale_format.h"
 #include "ui/map_box.h"
+#include "ui/names_box.h"
 #include "ui/platform.h"
 #include "ui/result_tile.h"
 #include "ui/review_panel.h"
@@ -72,6 +80,37 @@ QFrame* makeCard(const QString& objectName, QWidget* parent) {
 
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
+// A label's text followed by its shortcut, as tooltips show it: "Copy text (Ctrl+Shift+C)".
+QString withShortcut(const QString& text, const QKeySequence& keys) {
+  return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
+// Scrolls the section so that a widget just shown is in view.
+void bringIntoView(QWidget* widget) {
+  QTimer::singleShot(0, widget, [widget] {
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+        area->ensureWidgetVisible(widget, 0, 24);
+        return;
+      }
+    }
+  });
+}
+
+// Sets a label's style role and redraws it with the role's look.
+void setRole(QLabel* label, const QString& role) {
+  if (label->property("role").toString() == role) return;
+  label->setProperty("role", role);
+  label->style()->unpolish(label);
+  label->style()->polish(label);
+}
+
+// The subjects' proposals hold variants found in the document.
+bool hasProposedVariants(const DocumentController& c) {
+  return std::any_of(c.proposals().begin(), c.proposals().end(),
+                     [](const detect::SubjectProposal& p) { return !p.variants.empty(); });
+}
+
 QString formatName(const Strings& s, const std::string& key) {
   if (key == "txt") return s.formats.txt;
   if (key == "pdf") return s.formats.pdf;
@@ -81,7 +120,7 @@ QString formatName(const Strings& s, const std::string& key) {
 }  // namespace
 
 PrepareScreen::PrepareScreen(desktop::DocumentEngine engine, Language language, desktop::SessionState* session,
-                             QWidget* parent)
+                             desktop::PreferencesStore& store, QWidget* parent)
     : QWidget(parent), strings_(strings(language)), language_(language) {
   setObjectName(QStringLiteral("prepareScreen"));
   const std::vector<std::string> formats = engine.formats;
@@ -120,6 +159,15 @@ PrepareScreen::PrepareScreen(desktop::DocumentEngine engine, Language language, 
   static_cast<QVBoxLayout*>(settings_->layout())->insertWidget(1, formatBox);
   connect(formatGroup_, &QButtonGroup::buttonClicked, this,
           [this](QAbstractButton* button) { controller_->setFormat(button->property("format").toString()); });
+  // The format buttons come right after the switches in the tab order, as
+  // on screen; the names box, created after them, follows the settings.
+  QWidget* previous = reduceSwitch_;
+  for (QAbstractButton* radio : formatGroup_->buttons()) {
+    setTabOrder(previous, radio);
+    previous = radio;
+  }
+  namesBox_ = new NamesBox(strings_, store, *controller_, settings_);
+  settings_->layout()->addWidget(namesBox_);
 
   buildResultCard(page);
   page->addStretch(1);
@@ -159,6 +207,7 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   layout->setSpacing(14);
 
   dropZone_ = new DropZone(strings_, card);
+  dropZone_->setToolTip(withShortcut(strings_.upload, QKeySequence(Qt::CTRL | Qt::Key_O)));
   connect(dropZone_, &DropZone::activated, this, &PrepareScreen::chooseFiles);
   connect(dropZone_, &DropZone::filesDropped, this, [this](const QList<QUrl>& urls) {
     QStringList paths;
@@ -183,13 +232,18 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   remove->setAccessibleName(strings_.removeFile);
   remove->setToolTip(strings_.removeFile);
   connect(remove, &QPushButton::clicked, this, [this] { controller_->reset(); });
+  // After a cancelled or failed load: loads the same file again.
+  retryLoad_ = makeButton(QStringLiteral("retryLoad"), strings_.retryLoad, QString(), fileRow_);
+  connect(retryLoad_, &QPushButton::clicked, this, [this] { controller_->reload(); });
   row->addWidget(fileName_);
   row->addWidget(fileMeta_, 1);
+  row->addWidget(retryLoad_);
   row->addWidget(remove);
   layout->addWidget(fileRow_);
 
   // The paste box.
   pasteToggle_ = makeButton(QStringLiteral("pasteToggle"), strings_.pasteLabel, QStringLiteral("link"), card);
+  pasteToggle_->setToolTip(strings_.pasteShortcutHint);
   connect(pasteToggle_, &QPushButton::clicked, this, [this] {
     pasteOpen_ = !pasteOpen_;
     refresh();
@@ -233,21 +287,31 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   protectSwitch_->setObjectName(QStringLiteral("protectSwitch"));
   protectSwitch_->setProperty("role", QStringLiteral("switch"));
   protectSwitch_->setAccessibleName(strings_.protect);
-  connect(protectSwitch_, &QCheckBox::clicked, this, [this](bool on) { controller_->setProtect(on); });
+  connect(protectSwitch_, &QCheckBox::clicked, this,
+          [this](bool on) { rebuildWith([this, on] { controller_->setProtect(on); }); });
   reduceSwitch_ = new QCheckBox(strings_.reduce, settings_);
   reduceSwitch_->setObjectName(QStringLiteral("reduceSwitch"));
   reduceSwitch_->setProperty("role", QStringLiteral("switch"));
   reduceSwitch_->setAccessibleName(strings_.reduce);
-  connect(reduceSwitch_, &QCheckBox::clicked, this, [this](bool on) { controller_->setReduce(on); });
+  connect(reduceSwitch_, &QCheckBox::clicked, this,
+          [this](bool on) { rebuildWith([this, on] { controller_->setReduce(on); }); });
   switches->addWidget(protectSwitch_);
   switches->addWidget(reduceSwitch_);
   switches->addStretch(1);
   settings->addLayout(switches);
 
+  // The mode and the split limit on rows of their own, so that the settings
+  // fit the narrowest window.
   modeRow_ = new QWidget(settings_);
-  auto* modeLayout = new QHBoxLayout(modeRow_);
-  modeLayout->setContentsMargins(0, 0, 0, 0);
+  auto* modeRows = new QVBoxLayout(modeRow_);
+  modeRows->setContentsMargins(0, 0, 0, 0);
+  modeRows->setSpacing(10);
+  auto* modeLayout = new QHBoxLayout;
   modeLayout->setSpacing(10);
+  auto* splitLayout = new QHBoxLayout;
+  splitLayout->setSpacing(10);
+  modeRows->addLayout(modeLayout);
+  modeRows->addLayout(splitLayout);
   auto* modeLabel = makeLabel(QStringLiteral("modeLabel"), QStringLiteral("strong"), modeRow_);
   modeLabel->setText(strings_.modeLabel);
   modeLabel->setWordWrap(false);
@@ -258,7 +322,10 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   modeSelect_->addItem(strings_.modes.fedele, QStringLiteral("fedele"));
   modeSelect_->addItem(strings_.modes.domanda, QStringLiteral("domanda"));
   connect(modeSelect_, &QComboBox::activated, this,
-          [this](int index) { controller_->setMode(modeSelect_->itemData(index).toString()); });
+          [this](int index) {
+            const QString mode = modeSelect_->itemData(index).toString();
+            if (mode != controller_->mode()) rebuildWith([this, mode] { controller_->setMode(mode); });
+          });
   auto* splitLabel = makeLabel(QStringLiteral("splitLabel"), QStringLiteral("strong"), modeRow_);
   splitLabel->setText(strings_.split);
   splitLabel->setWordWrap(false);
@@ -268,13 +335,21 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   const qint64 limits[] = {0, 50000, 100000, 180000};
   for (int i = 0; i < 4; ++i) splitSelect_->addItem(strings_.limits.value(i), limits[i]);
   connect(splitSelect_, &QComboBox::activated, this,
-          [this](int index) { controller_->setSplitLimit(splitSelect_->itemData(index).toLongLong()); });
+          [this](int index) {
+            const qint64 limit = splitSelect_->itemData(index).toLongLong();
+            if (limit != controller_->splitLimit()) rebuildWith([this, limit] { controller_->setSplitLimit(limit); });
+          });
   modeLayout->addWidget(modeLabel);
   modeLayout->addWidget(modeSelect_);
-  modeLayout->addSpacing(18);
-  modeLayout->addWidget(splitLabel);
-  modeLayout->addWidget(splitSelect_);
   modeLayout->addStretch(1);
+  modeHint_ = makeLabel(QStringLiteral("modeHint"), QStringLiteral("muted"), modeRow_);
+  modeRows->insertWidget(1, modeHint_);
+  splitLayout->addWidget(splitLabel);
+  splitLayout->addWidget(splitSelect_);
+  partsMade_ = makeLabel(QStringLiteral("partsMade"), QStringLiteral("muted"), modeRow_);
+  partsMade_->setWordWrap(false);
+  splitLayout->addWidget(partsMade_);
+  splitLayout->addStretch(1);
   settings->addWidget(modeRow_);
 
   questionRow_ = new QWidget(settings_);
@@ -289,7 +364,7 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   connect(questionField_, &QLineEdit::textEdited, this,
           [this](const QString& text) { controller_->setQuestion(text); });
   auto apply = [this] {
-    if (!isBlank(questionField_->text()) && !controller_->busy()) controller_->applyQuestion();
+    if (!isBlank(questionField_->text()) && !controller_->busy()) rebuildWith([this] { controller_->applyQuestion(); });
   };
   connect(questionField_, &QLineEdit::returnPressed, this, apply);
   connect(questionApply_, &QPushButton::clicked, this, apply);
@@ -341,6 +416,7 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   layout->setContentsMargins(20, 18, 20, 20);
   layout->setSpacing(12);
   summary_ = makeLabel(QStringLiteral("summary"), QStringLiteral("summary"), resultCard_);
+  tokenFigures_ = makeLabel(QStringLiteral("tokenFigures"), QStringLiteral("muted"), resultCard_);
   reviewNotice_ = makeLabel(QStringLiteral("reviewNotice"), QStringLiteral("info"), resultCard_);
   conversionStatus_ = makeLabel(QStringLiteral("conversionStatus"), QStringLiteral("muted"), resultCard_);
   conversionError_ = makeLabel(QStringLiteral("conversionError"), QStringLiteral("alert"), resultCard_);
@@ -360,6 +436,7 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   placeholdersAlert_ = makeLabel(QStringLiteral("placeholdersAlert"), QStringLiteral("alert"), resultCard_);
   placeholdersAlert_->setText(strings_.placeholdersChanged);
   layout->addWidget(summary_);
+  layout->addWidget(tokenFigures_);
   layout->addWidget(reviewNotice_);
   layout->addWidget(conversionStatus_);
   layout->addWidget(conversionError_);
@@ -378,7 +455,7 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   protectBackOn_->setAccessibleName(strings_.protectBackOn);
   connect(protectBackOn_, &QCheckBox::clicked, this, [this] {
     protectBackOn_->setChecked(false);
-    controller_->setProtect(true);
+    rebuildWith([this] { controller_->setProtect(true); });
   });
   auto* other = new QWidget(resultCard_);
   other->setObjectName(QStringLiteral("otherActions"));
@@ -390,7 +467,7 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   sendChatGPT_ = makeButton(QStringLiteral("sendChatGPT"), strings_.sendChatGPT, QString(), other);
   sendClaude_ = makeButton(QStringLiteral("sendClaude"), strings_.sendClaude, QString(), other);
   auto* newFile = makeButton(QStringLiteral("newFile"), strings_.newFile, QString(), other);
-  connect(downloadButton_, &QPushButton::clicked, this, &PrepareScreen::downloadAll);
+  connect(downloadButton_, &QPushButton::clicked, this, &PrepareScreen::saveResult);
   connect(sendChatGPT_, &QPushButton::clicked, this,
           [this] { sendTo(QStringLiteral("ChatGPT"), kChatGptAddress); });
   connect(sendClaude_, &QPushButton::clicked, this, [this] { sendTo(QStringLiteral("Claude"), kClaudeAddress); });
@@ -411,6 +488,14 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   actions->addLayout(primaryRow);
   actions->addWidget(other);
   layout->addLayout(actions);
+  copyButton_->setToolTip(withShortcut(strings_.copyText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)));
+  downloadButton_->setToolTip(withShortcut(strings_.saveResult, QKeySequence(Qt::CTRL | Qt::Key_S)));
+  // The outcome of copy, send, save and drag, right under the buttons; one
+  // line is kept for it so that a message does not push the tiles down.
+  actionStatus_ = makeLabel(QStringLiteral("actionStatus"), QStringLiteral("status"), resultCard_);
+  actionStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  actionStatus_->setMinimumHeight(actionStatus_->fontMetrics().lineSpacing());
+  layout->addWidget(actionStatus_);
 
   tiles_ = new QWidget(resultCard_);
   tiles_->setObjectName(QStringLiteral("tiles"));
@@ -435,20 +520,18 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
 }
 
 void PrepareScreen::openPaths(const QStringList& paths) {
-  QStringList files;
-  bool folder = false;
-  for (const QString& path : paths) {
-    if (QFileInfo(path).isDir()) {
-      folder = true;
-    } else {
-      files << path;
-    }
-  }
+  const auto [files, folder] = splitOpenedPaths(paths);
   if (files.isEmpty()) {
     if (folder) setStatus(strings_.errFolder);
     return;
   }
-  setStatus(files.size() > 1 ? strings_.severalFiles(QFileInfo(files.first()).fileName()) : QString());
+  if (files.size() > 1) {
+    controller_->reset();
+    emit batchRequested(files);
+    return;
+  }
+  setStatus(QString());
+  setActionStatus(QString());
   controller_->loadFile(files.first());
 }
 
@@ -466,6 +549,7 @@ void PrepareScreen::usePastedText(const QString& text) {
     pasteText_->clear();
   }
   setStatus(QString());
+  setActionStatus(QString());
   controller_->loadText(text);
 }
 
@@ -474,9 +558,24 @@ void PrepareScreen::themeChanged() {
   refresh();
 }
 
+void PrepareScreen::rebuildWith(const std::function<void()>& change) {
+  if (controller_->hasEditedText() &&
+      !dialogs::confirm(this, strings_.discardEditsQuestion, strings_.discardEdits, strings_.keepEdits)) {
+    refresh();
+    return;
+  }
+  change();
+}
+
 void PrepareScreen::setStatus(const QString& text) {
   statusLine_->setText(text);
   statusLine_->setVisible(!text.isEmpty());
+  if (!text.isEmpty()) bringIntoView(statusLine_);
+}
+
+void PrepareScreen::setActionStatus(const QString& text) {
+  actionStatus_->setText(text);
+  if (!text.isEmpty()) bringIntoView(actionStatus_);
 }
 
 QString PrepareScreen::fileStatus() const {
@@ -506,8 +605,18 @@ QString PrepareScreen::noticeText() const {
 }
 
 void PrepareScreen::refresh() {
+  QWidget* before = QApplication::focusWidget();
+  if (before && !isAncestorOf(before)) before = nullptr;
   refreshUpload();
   refreshResult();
+  QWidget* now = QApplication::focusWidget();
+  if (before && before != now && !before->isEnabled()) {
+    focusToReturn_ = before;
+    focusStandIn_ = now;
+  } else if (focusToReturn_ && focusToReturn_->isEnabled() && focusToReturn_->isVisible()) {
+    if (now == focusStandIn_) focusToReturn_->setFocus(Qt::OtherFocusReason);
+    focusToReturn_ = nullptr;
+  }
 }
 
 void PrepareScreen::refreshUpload() {
@@ -523,6 +632,7 @@ void PrepareScreen::refreshUpload() {
     dropZone_->showEmpty(brandMark(56, colors.accent, colors.onAccent));
   }
   fileRow_->setVisible(hasFile);
+  retryLoad_->setVisible(hasFile && fileStatus() == strings_.statusRetry);
   pasteToggle_->setVisible(!hasFile);
   pasteArea_->setVisible(!hasFile && pasteOpen_);
   pasteUse_->setEnabled(!isBlank(pasteText_->toPlainText()) && !c.busy());
@@ -539,8 +649,20 @@ void PrepareScreen::refreshUpload() {
   modeSelect_->setCurrentIndex(std::max(0, modeSelect_->findData(c.mode())));
   splitSelect_->setCurrentIndex(std::max(0, splitSelect_->findData(c.splitLimit())));
   modeRow_->findChild<QLabel*>(QStringLiteral("modeLabel"))->setVisible(c.reduce());
+  modeHint_->setVisible(c.reduce());
+  if (c.mode() == QLatin1String("fedele")) {
+    modeHint_->setText(strings_.modeHints.fedele);
+  } else if (c.mode() == QLatin1String("domanda")) {
+    modeHint_->setText(strings_.modeHints.domanda);
+  } else {
+    modeHint_->setText(strings_.modeHints.snella);
+  }
+  const bool partsKnown = c.splitLimit() > 0 && c.outputsEnabled();
+  partsMade_->setVisible(partsKnown);
+  if (partsKnown) partsMade_->setText(strings_.partsMade(static_cast<int>(c.files().size())));
   questionRow_->setVisible(c.reduce() && c.mode() == QLatin1String("domanda"));
   questionApply_->setEnabled(!isBlank(questionField_->text()) && !c.busy());
+  namesBox_->refresh();
   for (QAbstractButton* radio : formatGroup_->buttons()) {
     radio->setChecked(radio->property("format").toString() == c.format());
   }
@@ -561,6 +683,8 @@ void PrepareScreen::refreshUpload() {
   const QString notice = noticeText();
   alert_->setText(notice);
   alert_->setVisible(!notice.isEmpty());
+  // A cancellation the user asked for is information, not an error.
+  setRole(alert_, c.notice() == Notice::OcrCancelled ? QStringLiteral("info") : QStringLiteral("alert"));
 
   const bool unprocessed = c.document() && !c.document()->unprocessedPages.empty();
   unprocessed_->setVisible(unprocessed);
@@ -601,7 +725,14 @@ void PrepareScreen::refreshResult() {
   summary += QString::number(pages) + QLatin1Char(' ') + strings_.pagesWord(pages) + QStringLiteral(" · ") +
              strings_.coveredItems(c.result().coveredItems);
   summary_->setText(summary);
-  reviewNotice_->setText(c.reviewNeeded() ? strings_.reviewNeeded : strings_.noDataFound);
+  const std::optional<desktop::TokenFigures> figures = c.tokenFigures();
+  tokenFigures_->setVisible(figures.has_value());
+  if (figures) {
+    tokenFigures_->setText(strings_.tokenFigures(figures->chatgptBefore, figures->chatgptAfter, figures->claudeBefore,
+                                                 figures->claudeAfter));
+  }
+  if (c.proposalsSerial() != markedProposals_) refreshReview();
+  reviewNotice_->setText(c.reviewNeeded() || hasProposedVariants(c) ? strings_.reviewNeeded : strings_.noDataFound);
 
   conversionStatus_->setVisible(c.converting());
   if (c.converting()) {
@@ -640,26 +771,47 @@ void PrepareScreen::refreshTiles() {
     connect(tile, &ResultTile::saveRequested, this, [this, file, i] {
       saveOne(file, [this, i] { return committed(controller_->commitPart(i)); });
     });
-    connect(tile, &ResultTile::dragStarting, this, [this] { setStatus(strings_.leaves); });
-    connect(tile, &ResultTile::dragFinished, this,
-            [this](bool delivered) { setStatus(delivered ? strings_.dropDelivered : strings_.dropNotDelivered); });
+    connect(tile, &ResultTile::dragStarting, this, [this] { setActionStatus(strings_.leaves); });
+    connect(tile, &ResultTile::dragFinished, this, [this](bool delivered) {
+      setActionStatus(delivered ? strings_.dropDelivered : strings_.dropNotDelivered);
+    });
     tilesLayout_->addWidget(tile);
   }
+  // Tiles are made after the rest of the card: put them in the tab order
+  // where they are shown, between the actions and the Receipt button.
+  QWidget* previous = findChild<QPushButton*>(QStringLiteral("newFile"));
+  for (int i = 0; i < tilesLayout_->count(); ++i) {
+    QWidget* tile = tilesLayout_->itemAt(i)->widget();
+    setTabOrder(previous, tile);
+    previous = tile;
+  }
+  setTabOrder(previous, receiptButton_);
 }
 
 void PrepareScreen::copyResult() {
-  if (!committed(controller_->commitWhole())) return;
-  setStatus(platform::copyText(controller_->joinedText()) ? strings_.copied + strings_.leaves : strings_.copyFailed);
+  if (!controller_->outputsEnabled() || !committed(controller_->commitWhole())) return;
+  setActionStatus(platform::copyText(controller_->joinedText()) ? strings_.copied + strings_.leaves
+                                                                : strings_.copyFailed);
+}
+
+void PrepareScreen::pasteClipboard() {
+  // Only into an empty section: a loaded document is replaced by choosing
+  // or dropping a file, never by a stray key press.
+  if (controller_->hasFile()) return;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard) usePastedText(clipboard->text());
 }
 
 void PrepareScreen::sendTo(const QString& assistant, const QUrl& address) {
   if (!committed(controller_->commitWhole())) return;
   if (!platform::copyText(controller_->joinedText())) {
-    setStatus(strings_.copyFailed);
+    setActionStatus(strings_.copyFailed);
     return;
   }
-  platform::openUrl(address);
-  setStatus(strings_.sendCopiedOpen(assistant));
+  // Opening a browser is a request the system may refuse: without one the
+  // user gets the address to open.
+  setActionStatus(platform::openUrl(address) ? strings_.sendCopiedOpen(assistant)
+                                             : strings_.sendCopiedNoBrowser(assistant, address.toString()));
 }
 
 void PrepareScreen::saveOne(const desktop::OutputFile& file, const std::function<bool()>& commit) {
@@ -667,10 +819,11 @@ void PrepareScreen::saveOne(const desktop::OutputFile& file, const std::function
   // before it is written: a cancelled dialog releases nothing.
   const QString path = dialogs::saveFile(this, file.name);
   if (path.isEmpty() || !commit()) return;
-  setStatus(platform::writeFile(path, file.bytes) ? strings_.saved(QFileInfo(path).fileName()) : strings_.saveFailed);
+  setActionStatus(platform::writeFile(path, file.bytes) ? strings_.saved(QFileInfo(path).fileName())
+                                                        : strings_.saveFailed);
 }
 
-void PrepareScreen::downloadAll() {
+void PrepareScreen::saveResult() {
   if (!controller_->outputsEnabled()) return;
   const std::vector<desktop::OutputFile> files = controller_->files();
   auto commitParts = [this] { return committed(controller_->commitParts()); };
@@ -690,19 +843,19 @@ void PrepareScreen::downloadAll() {
       name = info.completeBaseName() + QStringLiteral(" (%1).").arg(n) + info.suffix();
     }
     if (!platform::writeFile(dir.filePath(name), file.bytes)) {
-      setStatus(strings_.saveFailed);
+      setActionStatus(strings_.saveFailed);
       return;
     }
     written << name;
   }
-  setStatus(strings_.saved(written.join(QStringLiteral(", "))));
+  setActionStatus(strings_.saved(written.join(QStringLiteral(", "))));
 }
 
 bool PrepareScreen::committed(desktop::Commit outcome) {
   switch (outcome) {
     case desktop::Commit::Done: return true;
-    case desktop::Commit::HistoryFull: setStatus(strings_.historyFull); return false;
-    case desktop::Commit::Blocked: setStatus(strings_.exportBlocked); return false;
+    case desktop::Commit::HistoryFull: setActionStatus(strings_.historyFull); return false;
+    case desktop::Commit::Blocked: setActionStatus(strings_.exportBlocked); return false;
     case desktop::Commit::NotReady: return false;
   }
   return false;
@@ -712,7 +865,16 @@ void PrepareScreen::refreshReview() {
   const DocumentController& c = *controller_;
   if (!c.hasResult()) return;
   // The Session map describes the result just built (no copy needed).
-  review_->setContext(c.protect() ? controller_->session().map() : nullptr, c.protect(), c.review().reviewValues());
+  // The subjects' proposed variants are values to check as well.
+  markedProposals_ = c.proposalsSerial();
+  std::vector<std::u16string> values = c.review().reviewValues();
+  std::unordered_set<std::u16string> known(values.begin(), values.end());
+  for (const detect::SubjectProposal& proposal : c.proposals()) {
+    for (const detect::VariantProposal& variant : proposal.variants) {
+      if (known.insert(variant.value).second) values.push_back(variant.value);
+    }
+  }
+  review_->setContext(c.protect() ? controller_->session().map() : nullptr, c.protect(), values);
 }
 
 void PrepareScreen::saveReceipt() {

@@ -1,6 +1,6 @@
 // The Reduce section: the upload card (drop zone, file row, paste box,
-// settings, progress, messages) and the result card (summary, editable
-// result, actions, result tiles, status line).
+// settings with the names box, progress, messages) and the result card
+// (summary, editable result, actions, result tiles, status line).
 //
 // The screen shows the state of its DocumentController and calls its
 // operations; it holds only presentation state (paste box open, the status
@@ -29,11 +29,16 @@ class QTimer;
 class QHBoxLayout;
 class QVBoxLayout;
 
+namespace tarvela::desktop {
+class PreferencesStore;
+}
+
 namespace tarvela::ui {
 
 struct Strings;
 class DropZone;
 class MapBox;
+class NamesBox;
 class PasteBox;
 class ReviewPanel;
 
@@ -41,19 +46,32 @@ class PrepareScreen : public QWidget {
   Q_OBJECT
 
  public:
-  // `session` is the frame's session state (the Session map lives there).
+  // `session` is the frame's session state (the Session map lives there);
+  // `store` keeps the saved dictionaries. REQUIRES: both outlive the screen.
   PrepareScreen(desktop::DocumentEngine engine, Language language, desktop::SessionState* session,
-                QWidget* parent = nullptr);
+                desktop::PreferencesStore& store, QWidget* parent = nullptr);
 
   desktop::DocumentController& controller() { return *controller_; }
-  // Loads files chosen or dropped: the first file is loaded, folders refused.
+  // Loads files chosen or dropped: one file is loaded, two or more are handed
+  // on as a batch (batchRequested), folders refused.
   void openPaths(const QStringList& paths);
   // Redraws what depends on the theme.
   void themeChanged();
 
+  // The keyboard shortcuts' actions: open the file chooser (Ctrl+O), save
+  // the result (Ctrl+S), copy the result (Ctrl+Shift+C), take the
+  // clipboard's text as the document (Ctrl+V). Each does nothing when its
+  // button would be disabled.
+  void chooseFiles();
+  void saveResult();
+  void copyResult();
+  void pasteClipboard();
+
  signals:
   // The document on screen changed: the frame drops its Session map.
   void sessionCleared();
+  // Two or more files were chosen or dropped: the frame shows the batch view.
+  void batchRequested(const QStringList& paths);
 
  private:
   void buildUploadCard(QVBoxLayout* page);
@@ -66,11 +84,14 @@ class PrepareScreen : public QWidget {
   QString noticeText() const;
   void setStatus(const QString& text);
 
-  void chooseFiles();
   void usePastedText(const QString& text);
-  void copyResult();
+  // Runs a settings change that builds the result again, after asking when
+  // that would discard the user's edits of the result text; a declined
+  // change puts the controls back as they were.
+  void rebuildWith(const std::function<void()>& change);
+  // The outcome of a result action, shown under the action buttons.
+  void setActionStatus(const QString& text);
   void sendTo(const QString& assistant, const QUrl& address);
-  void downloadAll();
   // Saves one file; `commit` runs once a path is chosen and may refuse.
   void saveOne(const desktop::OutputFile& file, const std::function<bool()>& commit);
   void saveReceipt();
@@ -84,12 +105,18 @@ class PrepareScreen : public QWidget {
   Language language_;
   desktop::DocumentController* controller_;
   bool pasteOpen_ = false;
+  // A control disabled while busy loses the keyboard focus: it is given back
+  // once the control is enabled again, unless the user moved on meanwhile.
+  QPointer<QWidget> focusToReturn_;
+  QPointer<QWidget> focusStandIn_;  // where the focus went meanwhile
   QString tilesKey_;
+  quint64 markedProposals_ = 0;  // the proposals the review panel marks
 
   DropZone* dropZone_;
   QFrame* fileRow_;
   QLabel* fileName_;
   QLabel* fileMeta_;
+  QPushButton* retryLoad_;
   QPushButton* pasteToggle_;
   QWidget* pasteArea_;
   PasteBox* pasteText_;
@@ -101,9 +128,12 @@ class PrepareScreen : public QWidget {
   QButtonGroup* formatGroup_;
   QWidget* modeRow_;
   QComboBox* modeSelect_;
+  QLabel* modeHint_;
+  QLabel* partsMade_;
   QWidget* questionRow_;
   QLineEdit* questionField_;
   QPushButton* questionApply_;
+  NamesBox* namesBox_;
   QComboBox* splitSelect_;
   QFrame* ocrBox_;
   QLabel* ocrTitle_;
@@ -116,6 +146,7 @@ class PrepareScreen : public QWidget {
 
   QFrame* resultCard_;
   QLabel* summary_;
+  QLabel* tokenFigures_;
   QLabel* reviewNotice_;
   QLabel* conversionStatus_;
   QLabel* conversionError_;
@@ -130,6 +161,7 @@ class PrepareScreen : public QWidget {
   QVBoxLayout* tilesLayout_;
   QPushButton* receiptButton_;
   MapBox* mapBox_;
+  QLabel* actionStatus_;
   QLabel* statusLine_;
 };
 

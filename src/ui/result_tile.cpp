@@ -36,7 +36,10 @@ ResultTile::ResultTile(const desktop::OutputFile& file, const Strings& strings, 
   auto* name = new QLabel(file.name, this);
   name->setTextFormat(Qt::PlainText);
   name->setProperty("role", QStringLiteral("strong"));
-  auto* detail = new QLabel(formatFileSize(file.bytes.size()) + QStringLiteral(" · ") + strings.tileDrag, this);
+  // The part's token count, when counted, beside its size.
+  QString figures = formatFileSize(file.bytes.size());
+  if (file.claudeTokens >= 0) figures += QStringLiteral(" · ") + strings.tileTokens(file.claudeTokens);
+  auto* detail = new QLabel(figures + QStringLiteral(" · ") + strings.tileDrag, this);
   detail->setProperty("role", QStringLiteral("muted"));
   texts->addWidget(name);
   texts->addWidget(detail);

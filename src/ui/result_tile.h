@@ -1,4 +1,5 @@
-// One produced file as a tile of the result card: its kind, name and size.
+// One produced file as a tile of the result card: its kind, name, size and
+// token count.
 // A click saves the file; dragging the tile offers the file (written to the
 // program's private drag folder), its text as plain text and as Markdown to
 // whatever accepts the drop: the desktop, a folder, a chat window.

@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
+#include "app/desktop/worker.h"
 #include "core/regex.h"
 #include "mask/placeholder.h"
 #include "ui/strings.h"
@@ -291,7 +291,7 @@ void ReviewPanel::showText(const QString& text, bool keepView) {
   const QFont font = editor_->document()->defaultFont();
   QThread* gui = thread();
   const desktop::MailboxPtr mailbox = mailbox_;
-  QThreadPool::globalInstance()->start([=, this] {
+  desktop::startWorker([=, this] {
     auto* document = new QTextDocument;
     document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     document->setDefaultFont(font);
@@ -387,7 +387,7 @@ void ReviewPanel::scheduleMarks(std::shared_ptr<const std::u16string> content) {
   auto map = map_;
   auto values = reviewValues_ ? reviewValues_ : std::make_shared<const std::vector<std::u16string>>();
   const desktop::MailboxPtr mailbox = mailbox_;
-  QThreadPool::globalInstance()->start([=, this] {
+  desktop::startWorker([=, this] {
     auto marks = std::make_shared<std::vector<Mark>>(computeMarks(*text, map.get(), *values));
     mailbox->post([=, this] { drawMarks(std::move(*marks), version); });
   });

@@ -13,11 +13,10 @@ struct RoutePaths {
   const char* italian;
 };
 
-constexpr std::array<RoutePaths, 10> kRoutes{{
+constexpr std::array<RoutePaths, 9> kRoutes{{
     {Route::tool, "/", "/it/"},
     {Route::terms, "/terms/", "/it/termini/"},
     {Route::privacy, "/privacy/", "/it/privacy/"},
-    {Route::cookies, "/cookies/", "/it/cookie/"},
     {Route::verify, "/verify/", "/it/verifica/"},
     {Route::support, "/support/", "/it/supporto/"},
     {Route::guides, "/guides/", "/it/guide/"},

@@ -14,7 +14,7 @@
 
 namespace tarvela::ui {
 
-enum class Route { tool, terms, privacy, cookies, verify, support, guides, guideClientData, guideGdpr, guideMasking };
+enum class Route { tool, terms, privacy, verify, support, guides, guideClientData, guideGdpr, guideMasking };
 
 // The path of a route in a language ("/terms/", "/it/termini/").
 QString routePath(Route route, Language language);

@@ -25,6 +25,7 @@ struct Strings {
   QString navLabel;  // accessible name of the tab list
   QString themeDark, themeLight;
   QString clearAll, clearWarning, cleared, clearFailed;
+  QString settingsReadOnly;  // the settings cannot be saved on this computer
   QString leaveQuestion;
   QString close;
   QString trademarks;
@@ -37,11 +38,14 @@ struct Strings {
   QString fileSuffix, partSuffix;
 
   struct {
-    QString tool, terms, privacy, cookies, verify, contacts, info;
+    QString tool, terms, privacy, verify, contacts, info;
   } nav;
   struct {
     QString snella, fedele, domanda;
   } modes;
+  struct {
+    QString snella, fedele, domanda;
+  } modeHints;  // one line under the mode select: what the mode does
   struct {
     QString md, txt, pdf;
   } formats;
@@ -66,6 +70,24 @@ struct Strings {
   QString formatLabel, modeLabel;
   QString questionLabel, questionPlaceholder, questionApply;
   QString split;
+  std::function<QString(int)> partsMade;  // beside the split select: how many parts the limit makes
+  QString retryLoad;
+  QString discardEditsQuestion, discardEdits, keepEdits;
+  QString pasteShortcutHint;  // tooltip of "Paste text": Ctrl+V pastes a document
+
+  // Prepare screen: names, additional entries and local dictionaries
+  QString addNames, subjectsLabel;
+  std::function<QString(const QString&, int)> subjectOccurrences;  // "term — N occurrences"
+  QString noVariants;
+  std::function<QString(const QString&, int)> confirmVariant;  // the button of one variant
+  QString ambiguousVariant;
+  std::function<QString(int)> moreSubjects;  // shows the next subjects of a long list
+  QString entriesLabel, entriesPlaceholder, entriesHint;
+  QString applyEntries, applyNeedsFile, applyWhenIdle;
+  QString dictionariesTitle, dictionaryToUse, personalDictionary, useDictionary, deleteDictionary;
+  QString dictionarySelectHint, entriesLoaded, newDictionary, dictionaryName, confirmedNames;
+  std::function<QString(const QString&)> deleteDictionaryQuestion;
+  QString saveDictionary, saveDictionaryHint, dictionarySaved, dictionaryLocalOnly, dictionaryWhatIsSaved;
 
   // Prepare screen: progress and messages
   QString working;
@@ -89,6 +111,12 @@ struct Strings {
   QString otherActions;
   QString sendChatGPT, sendClaude;
   std::function<QString(const QString&)> sendCopiedOpen;
+  // The browser could not be opened: the text is on the clipboard, the address is shown.
+  std::function<QString(const QString&, const QString&)> sendCopiedNoBrowser;
+  // Token counts before and after: ChatGPT before, after; Claude before, after.
+  std::function<QString(qint64, qint64, qint64, qint64)> tokenFigures;
+  std::function<QString(qint64)> tileTokens;
+  QString saveResult;  // tooltip of "Download": saves the result
   QString copied;
   QString newFile;
   QString tileDrag, tileTooltip;
@@ -102,6 +130,14 @@ struct Strings {
   QString mapHint, saveMap, passPlaceholder, passLabel, mapSaved, mapSaving, passBlank, passTooShort;
   QString historyFull, exportBlocked, placeholdersChanged;
   std::function<QString(const QString&)> errNotFound;
+
+  // Batch view (two or more files)
+  struct {
+    QString heading, intro, yourFiles, retryNeeded, tryAgain, batchLimit, pageLimit;
+    QString copyAll, downloadZip, cancelled;
+    std::function<QString(int, int)> progress;  // files done, files to process
+    std::function<QString(const QString&)> removeFile;
+  } batch;
 
   // Review panel
   QString previewName, protectThis, uncoveredTip, pasteTooLong, dropRefused;
@@ -127,7 +163,7 @@ struct Strings {
   QString moreTitle;
   QString language, languageGroup;
   QString help, guide, support, contact;
-  QString information;
+  QString information, thirdPartyNotices;
   QString data, clearDictionaries, clearDictionariesQuestion, dictionariesCleared, dictionariesFailed;
   QString recommendName, recommend, recommendShareText, recommendCopied, recommendFailed;
   QString makerLine;

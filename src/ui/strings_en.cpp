@@ -23,6 +23,9 @@ Strings englishStrings() {
   s.clearFailed = QStringLiteral(
       "The session was cleared, but some saved data could not be deleted. Try again or close Tarvela and remove "
       "its settings.");
+  s.settingsReadOnly = QStringLiteral(
+      "Tarvela cannot save anything on this computer (its settings folder is read-only): a theme you choose lasts "
+      "until the window closes, and dictionaries cannot be saved.");
   s.leaveQuestion = QStringLiteral(
       "The map of this session has not been saved to a map file. If you leave now you will not be able to put the "
       "real data back into the AI's reply. Leave anyway?");
@@ -47,13 +50,20 @@ Strings englishStrings() {
   s.nav.tool = QStringLiteral("Tool");
   s.nav.terms = QStringLiteral("Terms");
   s.nav.privacy = QStringLiteral("Privacy");
-  s.nav.cookies = QStringLiteral("Cookies");
   s.nav.verify = QStringLiteral("Verification");
   s.nav.contacts = QStringLiteral("Contact");
   s.nav.info = QStringLiteral("Information");
   s.modes.snella = QStringLiteral("Lean");
   s.modes.fedele = QStringLiteral("Faithful");
   s.modes.domanda = QStringLiteral("For a question");
+  s.modeHints.snella = QStringLiteral(
+      "Removes running headers and footers, page numbers, tables of contents, OCR noise and duplicates, then does "
+      "what Faithful does.");
+  s.modeHints.fedele = QStringLiteral(
+      "Removes no content: normalises spaces and line breaks, rejoins wrapped lines, compacts tables, numbers "
+      "repeated links.");
+  s.modeHints.domanda =
+      QStringLiteral("Reduces as Lean, then keeps only the paragraphs that answer your question.");
   s.formats.md = QStringLiteral("Markdown");
   s.formats.txt = QStringLiteral("Text");
   s.formats.pdf = QStringLiteral("PDF");
@@ -61,11 +71,11 @@ Strings englishStrings() {
               QStringLiteral("100,000 tokens per part"), QStringLiteral("180,000 tokens per part")};
 
   s.tabPrepare = QStringLiteral("Reduce");
-  s.upload = QStringLiteral("Upload files");
+  s.upload = QStringLiteral("Open a file");
   s.uploadHint = QStringLiteral("Drop a PDF, DOCX, TXT or MD file here, or click to choose one");
   s.chooseFiles = QStringLiteral("Choose files");
   s.dropChange = QStringLiteral(" · drop another file to replace it");
-  s.dropZoneName = QStringLiteral("Upload files: PDF, DOCX, TXT, MD");
+  s.dropZoneName = QStringLiteral("Open a file: PDF, DOCX, TXT, MD");
   s.pagesUnknown = QStringLiteral("pages —");
   s.pageCount = [](int n) {
     return n == 1 ? QStringLiteral("1 page") : formatNumber(n, Language::en) + QStringLiteral(" pages");
@@ -102,6 +112,59 @@ Strings englishStrings() {
   s.questionPlaceholder = QStringLiteral("For example: when does the contract end and how do I cancel it?");
   s.questionApply = QStringLiteral("Keep only what is needed");
   s.split = QStringLiteral("Split into parts:");
+  s.partsMade = [](int n) { return n == 1 ? QStringLiteral("makes 1 part") : QStringLiteral("makes %1 parts").arg(n); };
+  s.retryLoad = QStringLiteral("Try again");
+  s.discardEditsQuestion = QStringLiteral(
+      "This change builds the result again from the document: the edits you made to the result text will be lost. "
+      "Go on?");
+  s.discardEdits = QStringLiteral("Build again");
+  s.keepEdits = QStringLiteral("Keep my edits");
+  s.pasteShortcutHint = QStringLiteral("Paste a text as the document (Ctrl+V in the Reduce section)");
+
+  s.addNames = QStringLiteral("Add names");
+  s.subjectsLabel = QStringLiteral("Subjects to mask");
+  s.subjectOccurrences = [](const QString& term, int n) {
+    return QStringLiteral("%1 — %2 occurrences").arg(term).arg(n);
+  };
+  s.noVariants = QStringLiteral("No variants proposed. Still check the document and add anything missing.");
+  s.confirmVariant = [](const QString& value, int n) {
+    return QStringLiteral("Confirm variant: %1 (%2)").arg(value).arg(n);
+  };
+  s.ambiguousVariant =
+      QStringLiteral("Ambiguous: multiple subjects. Select the value in the text and check its identity.");
+  s.moreSubjects = [](int n) { return QStringLiteral("Show %1 more subjects").arg(n); };
+  s.entriesLabel = QStringLiteral("Additional entries to mask");
+  s.entriesPlaceholder = QStringLiteral("One entry per line, for example:\nAlfa Costruzioni S.r.l.\nMario Bianchi=PERSONA");
+  s.entriesHint = QStringLiteral(
+      "One entry per line. They apply to the next file or with “Apply entries to document”. Always check the "
+      "suggestions.");
+  s.applyEntries = QStringLiteral("Apply entries to document");
+  s.applyNeedsFile = QStringLiteral("Load a document to apply the entries.");
+  s.applyWhenIdle = QStringLiteral("Wait for processing to finish before applying the entries.");
+  s.dictionariesTitle = QStringLiteral("Local dictionaries");
+  s.dictionaryToUse = QStringLiteral("Dictionary to use");
+  s.personalDictionary = QStringLiteral("Personal dictionary");
+  s.useDictionary = QStringLiteral("Use dictionary");
+  s.deleteDictionary = QStringLiteral("Delete selected dictionary");
+  s.dictionarySelectHint = QStringLiteral("Save a dictionary and select it to use or delete it.");
+  s.entriesLoaded =
+      QStringLiteral("Entries loaded. Confirm variants and check every category in the current document.");
+  s.deleteDictionaryQuestion = [](const QString& name) {
+    return QStringLiteral("Permanently delete the dictionary “%1” from this computer? Other dictionaries will remain "
+                          "saved. Press Cancel to keep it.")
+        .arg(name);
+  };
+  s.newDictionary = QStringLiteral("New dictionary");
+  s.dictionaryName = QStringLiteral("Client or case name");
+  s.confirmedNames = QStringLiteral("Confirmed names to include when saving");
+  s.saveDictionary = QStringLiteral("Save dictionary");
+  s.saveDictionaryHint = QStringLiteral("Add at least one entry or confirm a name to save the dictionary.");
+  s.dictionarySaved = QStringLiteral("Dictionary saved on this computer.");
+  s.dictionaryLocalOnly = QStringLiteral(
+      "Stays only on this computer. Don't save it on shared computers. If you clear Tarvela's data, it's lost.");
+  s.dictionaryWhatIsSaved = QStringLiteral(
+      "Entries in the two lists and the confirmed names shown here are saved by pressing “Save dictionary”. Later "
+      "changes require another save. No syncing.");
 
   s.working = QStringLiteral("Processing…");
   s.ocrStart = QStringLiteral("Scanned PDF: recognising the text on your computer…");
@@ -148,8 +211,24 @@ Strings englishStrings() {
   s.sendChatGPT = QStringLiteral("Send to ChatGPT");
   s.sendClaude = QStringLiteral("Send to Claude");
   s.sendCopiedOpen = [](const QString& name) {
-    return QStringLiteral("Text copied: paste it into the %1 chat that just opened.").arg(name);
+    return QStringLiteral("Text copied to the clipboard. %1 is opening in your browser: paste it into a new chat "
+                          "(Ctrl+V).")
+        .arg(name);
   };
+  s.sendCopiedNoBrowser = [](const QString& name, const QString& address) {
+    return QStringLiteral("Text copied to the clipboard. No browser could be opened: open %2 and paste the text into "
+                          "a new %1 chat (Ctrl+V).")
+        .arg(name, address);
+  };
+  s.tokenFigures = [](qint64 gptBefore, qint64 gptAfter, qint64 claudeBefore, qint64 claudeAfter) {
+    const auto n = [](qint64 v) { return formatNumber(static_cast<double>(v), Language::en); };
+    return QStringLiteral("Tokens before → after: ChatGPT %1 → %2 · Claude %3 → %4")
+        .arg(n(gptBefore), n(gptAfter), n(claudeBefore), n(claudeAfter));
+  };
+  s.tileTokens = [](qint64 n) {
+    return formatNumber(static_cast<double>(n), Language::en) + (n == 1 ? QStringLiteral(" token") : QStringLiteral(" tokens"));
+  };
+  s.saveResult = QStringLiteral("Save the result");
   s.copied = QStringLiteral("Text copied. ");
   s.newFile = QStringLiteral("New file");
   s.tileDrag = QStringLiteral("drag it to your desktop or the chat");
@@ -189,13 +268,13 @@ Strings englishStrings() {
   s.pasteTooLong = QStringLiteral(
       "The pasted text is too long: the result can hold at most 20,000,000 characters. Nothing was pasted.");
   s.dropRefused = QStringLiteral(
-      "The result text does not take dropped content. To load a file, drop it on the upload area.");
+      "The result text does not take dropped content. To open a file, drop it on «Open a file».");
 
   s.tabRestore = QStringLiteral("Restore");
   s.restoreReading = QStringLiteral("Reading the file…");
   s.replyPlaceholder = QStringLiteral("Paste or drop the AI reply");
   s.replyLabel = QStringLiteral("AI answer");
-  s.uploadReply = QStringLiteral("Upload reply");
+  s.uploadReply = QStringLiteral("Open reply file");
   s.replyFileName = QStringLiteral("Reply file");
   s.restoreFormat = QStringLiteral("Format");
   s.restoreFormats.original = QStringLiteral("Same as original");
@@ -239,6 +318,7 @@ Strings englishStrings() {
   s.support = QStringLiteral("Support");
   s.contact = QStringLiteral("Contact");
   s.information = QStringLiteral("Information");
+  s.thirdPartyNotices = QStringLiteral("Third-party notices");
   s.data = QStringLiteral("Data");
   s.clearDictionaries = QStringLiteral("Clear dictionaries");
   s.clearDictionariesQuestion = QStringLiteral(
@@ -246,7 +326,8 @@ Strings englishStrings() {
       "them.");
   s.dictionariesCleared = QStringLiteral(
       "Dictionary deleted from this computer. Entries already open stay in the session until “Clear all”.");
-  s.dictionariesFailed = QStringLiteral("The saved dictionaries could not be deleted. Try again.");
+  s.dictionariesFailed =
+      QStringLiteral("The local dictionaries could not be read or written: nothing was changed. Try again.");
   s.recommendName = QStringLiteral("Recommend Tarvela");
   s.recommend = QStringLiteral("Recommend");
   s.recommendShareText = QStringLiteral(
@@ -268,6 +349,20 @@ Strings englishStrings() {
   s.recommendMessage = QStringLiteral("I recommend Tarvela.");
 
   s.pageNotFound = QStringLiteral("This page is not available.");
+  s.batch.heading = QStringLiteral("Reduce and protect your files for AI");
+  s.batch.intro =
+      QStringLiteral("You pick or confirm the names to mask; Tarvela swaps them for placeholders before you paste.");
+  s.batch.yourFiles = QStringLiteral("Your files");
+  s.batch.retryNeeded = QStringLiteral("retry needed");
+  s.batch.tryAgain = QStringLiteral("Try again");
+  s.batch.batchLimit = QStringLiteral("Up to 20 files per batch. Remove extra files or load them in a new batch.");
+  s.batch.pageLimit = QStringLiteral("Files over 500 pages are left out of the result.");
+  s.batch.copyAll = QStringLiteral("Copy all");
+  s.batch.downloadZip = QStringLiteral("Download ZIP");
+  s.batch.cancelled = QStringLiteral("Processing stopped. Use «Try again» to process the files.");
+  s.batch.progress = [](int done, int total) { return QStringLiteral("%1 of %2 files processed").arg(done).arg(total); };
+  s.batch.removeFile = [](const QString& name) { return QStringLiteral("Remove ") + name; };
+
   return s;
 }
 

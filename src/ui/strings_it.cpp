@@ -23,6 +23,9 @@ Strings italianStrings() {
   s.clearFailed = QStringLiteral(
       "La sessione è stata svuotata, ma non è stato possibile cancellare tutti i dati salvati. Riprova oppure "
       "chiudi Tarvela e rimuovi le sue impostazioni.");
+  s.settingsReadOnly = QStringLiteral(
+      "Tarvela non può salvare nulla su questo computer (la cartella delle impostazioni è di sola lettura): il tema "
+      "scelto vale fino alla chiusura della finestra e i dizionari non si possono salvare.");
   s.leaveQuestion = QStringLiteral(
       "La mappa di questa sessione non è stata salvata in un file. Se esci ora non potrai rimettere i dati veri "
       "nella risposta dell’AI. Vuoi uscire comunque?");
@@ -47,13 +50,20 @@ Strings italianStrings() {
   s.nav.tool = QStringLiteral("Strumento");
   s.nav.terms = QStringLiteral("Termini");
   s.nav.privacy = QStringLiteral("Privacy");
-  s.nav.cookies = QStringLiteral("Cookie");
   s.nav.verify = QStringLiteral("Verifica");
   s.nav.contacts = QStringLiteral("Contatti");
   s.nav.info = QStringLiteral("Informazioni");
   s.modes.snella = QStringLiteral("Snella");
   s.modes.fedele = QStringLiteral("Fedele");
   s.modes.domanda = QStringLiteral("Per la domanda");
+  s.modeHints.snella = QStringLiteral(
+      "Toglie intestazioni e piè di pagina ripetuti, numeri di pagina, indici, rumore dell'OCR e duplicati, poi fa "
+      "ciò che fa Fedele.");
+  s.modeHints.fedele = QStringLiteral(
+      "Non toglie contenuto: normalizza spazi e a capo, riunisce le righe spezzate, compatta le tabelle, numera i "
+      "link ripetuti.");
+  s.modeHints.domanda =
+      QStringLiteral("Riduce come Snella, poi tiene solo i paragrafi che rispondono alla tua domanda.");
   s.formats.md = QStringLiteral("Markdown");
   s.formats.txt = QStringLiteral("Testo");
   s.formats.pdf = QStringLiteral("PDF");
@@ -61,11 +71,11 @@ Strings italianStrings() {
               QStringLiteral("100.000 token per parte"), QStringLiteral("180.000 token per parte")};
 
   s.tabPrepare = QStringLiteral("Riduci");
-  s.upload = QStringLiteral("Carica file");
+  s.upload = QStringLiteral("Apri un file");
   s.uploadHint = QStringLiteral("Trascina qui un file PDF, DOCX, TXT o MD, oppure fai clic per sceglierlo");
   s.chooseFiles = QStringLiteral("Scegli i file");
   s.dropChange = QStringLiteral(" · trascina un altro file per cambiarlo");
-  s.dropZoneName = QStringLiteral("Carica file: PDF, DOCX, TXT, MD");
+  s.dropZoneName = QStringLiteral("Apri un file: PDF, DOCX, TXT, MD");
   s.pagesUnknown = QStringLiteral("pagine —");
   s.pageCount = [](int n) {
     return n == 1 ? QStringLiteral("1 pagina") : formatNumber(n, Language::it) + QStringLiteral(" pagine");
@@ -102,6 +112,61 @@ Strings italianStrings() {
   s.questionPlaceholder = QStringLiteral("Per esempio: quando scade il contratto e come si disdice?");
   s.questionApply = QStringLiteral("Tieni solo il necessario");
   s.split = QStringLiteral("Dividi in parti:");
+  s.partsMade = [](int n) { return n == 1 ? QStringLiteral("1 parte") : QStringLiteral("%1 parti").arg(n); };
+  s.retryLoad = QStringLiteral("Riprova");
+  s.discardEditsQuestion = QStringLiteral(
+      "Questa modifica ricostruisce il risultato dal documento: le modifiche che hai fatto al testo del risultato "
+      "andranno perse. Continuare?");
+  s.discardEdits = QStringLiteral("Ricostruisci");
+  s.keepEdits = QStringLiteral("Tieni le modifiche");
+  s.pasteShortcutHint = QStringLiteral("Incolla un testo come documento (Ctrl+V nella sezione Riduci)");
+
+  s.addNames = QStringLiteral("Aggiungi nomi");
+  s.subjectsLabel = QStringLiteral("Elenco dei soggetti da mascherare");
+  s.subjectOccurrences = [](const QString& term, int n) {
+    return QStringLiteral("%1 — %2 occorrenze").arg(term).arg(n);
+  };
+  s.noVariants =
+      QStringLiteral("Nessuna variante proposta. Controlla comunque il documento e aggiungi ciò che manca.");
+  s.confirmVariant = [](const QString& value, int n) {
+    return QStringLiteral("Conferma variante: %1 (%2)").arg(value).arg(n);
+  };
+  s.ambiguousVariant =
+      QStringLiteral("Ambigua: più soggetti. Seleziona il valore nel testo e verifica a chi appartiene.");
+  s.moreSubjects = [](int n) { return QStringLiteral("Mostra altri %1 soggetti").arg(n); };
+  s.entriesLabel = QStringLiteral("Voci aggiuntive da mascherare");
+  s.entriesPlaceholder =
+      QStringLiteral("Una voce per riga, ad esempio:\nAlfa Costruzioni S.r.l.\nMario Bianchi=PERSONA");
+  s.entriesHint = QStringLiteral(
+      "Una voce per riga. Si applicano al prossimo file o con «Applica voci al documento». Controlla sempre le "
+      "proposte.");
+  s.applyEntries = QStringLiteral("Applica voci al documento");
+  s.applyNeedsFile = QStringLiteral("Apri un documento per applicare le voci.");
+  s.applyWhenIdle = QStringLiteral("Attendi la fine dell’elaborazione per applicare le voci.");
+  s.dictionariesTitle = QStringLiteral("Dizionari locali");
+  s.dictionaryToUse = QStringLiteral("Dizionario da usare");
+  s.personalDictionary = QStringLiteral("Dizionario personale");
+  s.useDictionary = QStringLiteral("Usa dizionario");
+  s.deleteDictionary = QStringLiteral("Cancella dizionario selezionato");
+  s.dictionarySelectHint = QStringLiteral("Salva un dizionario e selezionalo per usarlo o cancellarlo.");
+  s.entriesLoaded =
+      QStringLiteral("Voci caricate. Conferma le varianti e controlla tutte le categorie nel documento corrente.");
+  s.deleteDictionaryQuestion = [](const QString& name) {
+    return QStringLiteral("Cancellare definitivamente il dizionario «%1» da questo computer? Gli altri dizionari "
+                          "resteranno salvati. Premi Annulla per conservarlo.")
+        .arg(name);
+  };
+  s.newDictionary = QStringLiteral("Nuovo dizionario");
+  s.dictionaryName = QStringLiteral("Nome del cliente o della pratica");
+  s.confirmedNames = QStringLiteral("Nomi confermati da includere nel salvataggio");
+  s.saveDictionary = QStringLiteral("Salva dizionario");
+  s.saveDictionaryHint = QStringLiteral("Aggiungi almeno una voce o conferma un nome per salvare il dizionario.");
+  s.dictionarySaved = QStringLiteral("Dizionario salvato su questo computer.");
+  s.dictionaryLocalOnly = QStringLiteral(
+      "Resta solo su questo computer. Non salvarlo su computer condivisi. Se cancelli i dati di Tarvela, si perde.");
+  s.dictionaryWhatIsSaved = QStringLiteral(
+      "Si salvano le voci nei due elenchi e i nomi confermati mostrati qui, premendo «Salva dizionario». Le "
+      "modifiche successive richiedono un nuovo salvataggio. Nessuna sincronizzazione.");
 
   s.working = QStringLiteral("Elaborazione in corso…");
   s.ocrStart = QStringLiteral("PDF scansionato: riconosco il testo sul tuo computer…");
@@ -153,8 +218,22 @@ Strings italianStrings() {
   s.sendChatGPT = QStringLiteral("Invia a ChatGPT");
   s.sendClaude = QStringLiteral("Invia a Claude");
   s.sendCopiedOpen = [](const QString& name) {
-    return QStringLiteral("Testo copiato: incollalo nella chat di %1 che si è aperta.").arg(name);
+    return QStringLiteral("Testo copiato negli appunti. %1 si sta aprendo nel browser: incollalo in una nuova chat "
+                          "(Ctrl+V).")
+        .arg(name);
   };
+  s.sendCopiedNoBrowser = [](const QString& name, const QString& address) {
+    return QStringLiteral("Testo copiato negli appunti. Non è stato possibile aprire il browser: apri %2 e incolla il "
+                          "testo in una nuova chat di %1 (Ctrl+V).")
+        .arg(name, address);
+  };
+  s.tokenFigures = [](qint64 gptBefore, qint64 gptAfter, qint64 claudeBefore, qint64 claudeAfter) {
+    const auto n = [](qint64 v) { return formatNumber(static_cast<double>(v), Language::it); };
+    return QStringLiteral("Token prima → dopo: ChatGPT %1 → %2 · Claude %3 → %4")
+        .arg(n(gptBefore), n(gptAfter), n(claudeBefore), n(claudeAfter));
+  };
+  s.tileTokens = [](qint64 n) { return formatNumber(static_cast<double>(n), Language::it) + QStringLiteral(" token"); };
+  s.saveResult = QStringLiteral("Salva il risultato");
   s.copied = QStringLiteral("Testo copiato. ");
   s.newFile = QStringLiteral("Nuovo file");
   s.tileDrag = QStringLiteral("trascinalo sul desktop o nella chat");
@@ -193,14 +272,14 @@ Strings italianStrings() {
       "Il testo incollato è troppo lungo: il risultato può contenere al massimo 20.000.000 di caratteri. Non è "
       "stato incollato nulla.");
   s.dropRefused = QStringLiteral(
-      "Il testo del risultato non accetta contenuti trascinati. Per caricare un file, trascinalo nell'area di "
-      "caricamento.");
+      "Il testo del risultato non accetta contenuti trascinati. Per aprire un file, trascinalo su «Apri un "
+      "file».");
 
   s.tabRestore = QStringLiteral("Ripristina");
   s.restoreReading = QStringLiteral("Lettura del file…");
   s.replyPlaceholder = QStringLiteral("Incolla o trascina la risposta dell’AI");
   s.replyLabel = QStringLiteral("Risposta dell'AI");
-  s.uploadReply = QStringLiteral("Carica risposta");
+  s.uploadReply = QStringLiteral("Apri file di risposta");
   s.replyFileName = QStringLiteral("File risposta");
   s.restoreFormat = QStringLiteral("Formato");
   s.restoreFormats.original = QStringLiteral("Come l'originale");
@@ -213,18 +292,18 @@ Strings italianStrings() {
   s.restoreDocumentName = QStringLiteral("Documento ");
   s.restorePlaceholders = QStringLiteral(" segnaposto");
   s.restoreMultipleBlocked = QStringLiteral(
-      "Questa mappa contiene più documenti. Il ripristino è disattivato: carica una mappa con un solo documento.");
+      "Questa mappa contiene più documenti. Il ripristino è disattivato: apri una mappa con un solo documento.");
   s.restoreLegacyBlocked = QStringLiteral(
       "Questo file è stato creato con una versione precedente: ripristina dal documento originale.");
   s.noMap = QStringLiteral(
       "Nella risposta ci sono segnaposto, ma Tarvela non ha la mappa: la mappa della sessione si perde chiudendo "
-      "Tarvela o con «Cancella tutto». Carica la mappa cifrata che hai salvato.");
+      "Tarvela o con «Cancella tutto». Apri la mappa cifrata che hai salvato.");
   s.useSession = QStringLiteral("Mappa corrente");
   s.mapFile = QStringLiteral("Mappa cifrata");
   s.passShort = QStringLiteral("Frase segreta");
   s.restore = QStringLiteral("Ripristina");
   s.mapUnreadable = QStringLiteral("Il file della mappa non è leggibile.");
-  s.loadMap = QStringLiteral("Carica la mappa cifrata (.tarvela-mappa.json).");
+  s.loadMap = QStringLiteral("Apri la mappa cifrata (.tarvela-mappa.json).");
   s.restoreHint = QStringLiteral(
       "Si ripristinano solo etichette riconducibili alla mappa. I segnaposto sconosciuti restano visibili. Un numero "
       "cambiato in quello di un’altra voce valida non è rilevabile dal solo testo: verifica le identità con "
@@ -245,6 +324,7 @@ Strings italianStrings() {
   s.support = QStringLiteral("Supporto");
   s.contact = QStringLiteral("Contatti");
   s.information = QStringLiteral("Informazioni");
+  s.thirdPartyNotices = QStringLiteral("Licenze di terze parti");
   s.data = QStringLiteral("Dati");
   s.clearDictionaries = QStringLiteral("Cancella dizionari");
   s.clearDictionariesQuestion = QStringLiteral(
@@ -253,7 +333,8 @@ Strings italianStrings() {
   s.dictionariesCleared = QStringLiteral(
       "Dizionario cancellato da questo computer. Le voci già aperte restano nella sessione fino a «Cancella "
       "tutto».");
-  s.dictionariesFailed = QStringLiteral("Non è stato possibile cancellare i dizionari salvati. Riprova.");
+  s.dictionariesFailed = QStringLiteral(
+      "Non è stato possibile leggere o scrivere i dizionari locali: non è cambiato nulla. Riprova.");
   s.recommendName = QStringLiteral("Consiglia Tarvela");
   s.recommend = QStringLiteral("Consiglia");
   s.recommendShareText = QStringLiteral(
@@ -276,6 +357,19 @@ Strings italianStrings() {
   s.recommendMessage = QStringLiteral("Consiglio Tarvela.");
 
   s.pageNotFound = QStringLiteral("Questa pagina non è disponibile.");
+  s.batch.heading = QStringLiteral("Riduci e proteggi i tuoi file per l'AI");
+  s.batch.intro = QStringLiteral("Indica o verifica i nomi da mascherare prima di copiare il testo.");
+  s.batch.yourFiles = QStringLiteral("I tuoi file");
+  s.batch.retryNeeded = QStringLiteral("da riprovare");
+  s.batch.tryAgain = QStringLiteral("Riprova");
+  s.batch.batchLimit = QStringLiteral("Massimo 20 file per lotto. Togli i file in eccesso o caricali in un nuovo lotto.");
+  s.batch.pageLimit = QStringLiteral("I file oltre le 500 pagine restano fuori dal risultato.");
+  s.batch.copyAll = QStringLiteral("Copia tutto");
+  s.batch.downloadZip = QStringLiteral("Scarica ZIP");
+  s.batch.cancelled = QStringLiteral("Elaborazione interrotta. Usa «Riprova» per elaborare i file.");
+  s.batch.progress = [](int done, int total) { return QStringLiteral("%1 file elaborati su %2").arg(done).arg(total); };
+  s.batch.removeFile = [](const QString& name) { return QStringLiteral("Togli ") + name; };
+
   return s;
 }
 

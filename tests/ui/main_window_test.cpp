@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -174,10 +175,163 @@ class MainWindowTest : public QObject {
             find<QLabel>(window.get(), "summary")->text().startsWith(QStringLiteral("40% less for AI")));
     find<QPushButton>(window.get(), "copyText")->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Il contratto scade il 31 dicembre."));
-    QCOMPARE(find<QLabel>(window.get(), "statusLine")->text(),
+    QCOMPARE(find<QLabel>(window.get(), "actionStatus")->text(),
              QStringLiteral("Text copied. Check the destination before sharing."));
     find<QPushButton>(window.get(), "sendClaude")->click();
     QCOMPARE(openedUrls_.value(0), QUrl(QStringLiteral("https://claude.ai/new")));
+  }
+
+  void theResultShowsTokenFiguresAndTheSplitSaysHowManyParts() {
+    auto window = makeWindow();
+    window->prepareScreen()->controller().loadText(QStringLiteral("word ").repeated(12000));
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    QCOMPARE(find<QLabel>(window.get(), "tokenFigures")->text(),
+             QStringLiteral("Tokens before → after: ChatGPT 90 → 54 · Claude 100 → 60"));
+    QVERIFY(find<QWidget>(window.get(), "tile-1")->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
+    QVERIFY(!find<QLabel>(window.get(), "partsMade")->isVisible());
+
+    auto* split = find<QComboBox>(window.get(), "splitSelect");
+    split->setCurrentIndex(1);
+    emit split->activated(1);
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    QCOMPARE(find<QLabel>(window.get(), "partsMade")->text(), QStringLiteral("makes 2 parts"));
+    // Each part's tile carries its own count (the fake counts characters).
+    for (const char* tile : {"tile-1", "tile-2"}) {
+      QStringList texts;
+      for (QLabel* label : find<QWidget>(window.get(), tile)->findChildren<QLabel*>()) texts << label->text();
+      QVERIFY2(texts.join(QLatin1Char('|')).contains(QStringLiteral(" tokens · ")), qPrintable(texts.join('|')));
+    }
+  }
+
+  void sendSaysWhereTheTextIsAndWhenNoBrowserOpened_data() {
+    QTest::addColumn<bool>("browserOpens");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("browser") << true
+                             << "Text copied to the clipboard. Claude is opening in your browser: paste it into a new "
+                                "chat (Ctrl+V).";
+    QTest::newRow("no browser") << false
+                                << "Text copied to the clipboard. No browser could be opened: open "
+                                   "https://claude.ai/new and paste the text into a new Claude chat (Ctrl+V).";
+  }
+  void sendSaysWhereTheTextIsAndWhenNoBrowserOpened() {
+    QFETCH(bool, browserOpens);
+    QFETCH(QString, expected);
+    platform::setUrlOpener([this, browserOpens](const QUrl& url) {
+      openedUrls_ << url;
+      return browserOpens;
+    });
+    auto window = makeWindow();
+    window->prepareScreen()->controller().loadText(QStringLiteral("Il contratto scade."));
+    QTRY_VERIFY(find<QPushButton>(window.get(), "sendClaude")->isEnabled());
+    find<QPushButton>(window.get(), "sendClaude")->click();
+    platform::setUrlOpener([this](const QUrl& url) {
+      openedUrls_ << url;
+      return true;
+    });
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Il contratto scade."));
+    QLabel* status = find<QLabel>(window.get(), "actionStatus");
+    QCOMPARE(status->text(), expected);
+    // Shown right under the buttons, inside the visible part of the section.
+    QTRY_VERIFY(status->visibleRegion().boundingRect().height() >= status->fontMetrics().height());
+  }
+
+  void shortcutsWorkAndAreNamedInTooltips() {
+    auto window = makeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(find<QPushButton>(window.get(), "copyText")->toolTip(), QStringLiteral("Copy text (Ctrl+Shift+C)"));
+    QCOMPARE(find<QPushButton>(window.get(), "download")->toolTip(), QStringLiteral("Save the result (Ctrl+S)"));
+    QCOMPARE(find<QWidget>(window.get(), "dropZone")->toolTip(), QStringLiteral("Open a file (Ctrl+O)"));
+
+    // Ctrl+V with no text field focused takes the clipboard as the document.
+    find<QToolButton>(window.get(), "nav-riduci")->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("Testo dagli appunti."));
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    QCOMPARE(find<QPlainTextEdit>(window.get(), "resultEditor")->toPlainText(), QStringLiteral("Testo dagli appunti."));
+
+    QApplication::clipboard()->setText(QStringLiteral("other"));
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Testo dagli appunti."));
+
+    const QString target = folder_.filePath(QStringLiteral("shortcut.md"));
+    dialogs::setNextSaveFile(target);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(target));
+
+    // Ctrl+O from another section opens the chooser of the Reduce section.
+    window->showSection(QStringLiteral("altro"));
+    dialogs::setNextOpenFiles({writeFile(QStringLiteral("next.txt"), "Un altro documento.")});
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(window->currentSection(), QStringLiteral("riduci"));
+    QTRY_COMPARE(find<QPlainTextEdit>(window.get(), "resultEditor")->toPlainText(), QStringLiteral("Un altro documento."));
+  }
+
+  void tabFollowsTheVisualOrder() {
+    auto window = makeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->prepareScreen()->controller().loadText(QStringLiteral("Il contratto scade."));
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    const QStringList expected{"protectSwitch", "reduceSwitch", "format-md",   "modeSelect", "splitSelect",
+                               "copyText",      "download",     "sendChatGPT", "sendClaude", "newFile",
+                               "tile-1",        "receipt"};
+    find<QWidget>(window.get(), "protectSwitch")->setFocus();
+    QStringList visited;
+    for (int step = 0; step < 80 && !visited.contains(QStringLiteral("receipt")); ++step) {
+      QWidget* focused = QApplication::focusWidget();
+      QVERIFY2(focused && focused->isVisible(), "the focus went to a widget that is not shown");
+      if (!visited.contains(focused->objectName())) visited << focused->objectName();
+      QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QStringList order;
+    for (const QString& name : visited) {
+      if (expected.contains(name)) order << name;
+    }
+    QCOMPARE(order, expected);
+  }
+
+  void eachModeSaysWhatItDoes() {
+    auto window = makeWindow(Language::it);
+    window->prepareScreen()->controller().loadText(QStringLiteral("Un documento."));
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    auto* mode = find<QComboBox>(window.get(), "modeSelect");
+    QStringList hints;
+    for (int i = 0; i < mode->count(); ++i) {
+      mode->setFocus();
+      mode->setCurrentIndex(i);
+      emit mode->activated(i);
+      hints << find<QLabel>(window.get(), "modeHint")->text();
+      // The choice keeps the keyboard focus where it was.
+      QTRY_VERIFY(!window->prepareScreen()->controller().busy());
+      QVERIFY(mode->hasFocus());
+    }
+    QCOMPARE(hints.removeDuplicates(), 0);
+    QVERIFY(hints.value(1).startsWith(QStringLiteral("Non toglie contenuto")));
+  }
+
+  void aRebuildAsksBeforeDiscardingEditsOfTheResult() {
+    auto window = makeWindow();
+    desktop::DocumentController& controller = window->prepareScreen()->controller();
+    controller.loadText(QStringLiteral("Il contratto scade."));
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    auto* editor = find<QPlainTextEdit>(window.get(), "resultEditor");
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral(" Nota mia."));
+    QTRY_VERIFY(controller.hasEditedText());
+    auto* mode = find<QComboBox>(window.get(), "modeSelect");
+
+    dialogs::setNextAnswer(false);  // keep the edits: nothing changes
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    QCOMPARE(controller.mode(), QStringLiteral("snella"));
+    QCOMPARE(mode->currentIndex(), 0);
+    QVERIFY(editor->toPlainText().endsWith(QStringLiteral("Nota mia.")));
+
+    dialogs::setNextAnswer(true);  // build again from the document
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    QCOMPARE(controller.mode(), QStringLiteral("fedele"));
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Il contratto scade."));
   }
 
   void aTextFileGoesThroughTheRealPipelineAndIsSaved() {
@@ -234,7 +388,15 @@ class MainWindowTest : public QObject {
     find<QPushButton>(window.get(), "ocrCancel")->click();
     QVERIFY(!find<QFrame>(window.get(), "ocrBox")->isVisible());
     QCOMPARE(find<QLabel>(window.get(), "alert")->text(), QStringLiteral("Recognition cancelled."));
+    // Asked for, so shown as information, with a button that loads the file again.
+    QCOMPARE(find<QLabel>(window.get(), "alert")->property("role").toString(), QStringLiteral("info"));
     QTRY_VERIFY_WITH_TIMEOUT(engineState_->analysisStopped.load(), 2000);
+    QPushButton* retry = find<QPushButton>(window.get(), "retryLoad");
+    QVERIFY(retry->isVisible());
+    retry->click();
+    QTRY_VERIFY(find<QFrame>(window.get(), "ocrBox")->isVisible());
+    QVERIFY(!retry->isVisible());
+    find<QPushButton>(window.get(), "ocrCancel")->click();
   }
 
   void aLoadedDocumentSurvivesAVisitToAnotherSection() {

@@ -312,7 +312,7 @@ class ReviewPanelTest : public QObject {
     QApplication::clipboard()->setText(QStringLiteral("before"));
     find<QPushButton>(QStringLiteral("copyText"))->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
-    QCOMPARE(find<QLabel>(QStringLiteral("statusLine"))->text(),
+    QCOMPARE(find<QLabel>(QStringLiteral("actionStatus"))->text(),
              QStringLiteral("Session history is full: new exports are blocked. Earlier exports are still "
                             "available. Download the map before clearing the session."));
   }
@@ -326,8 +326,8 @@ class ReviewPanelTest : public QObject {
     QApplication::sendEvent(panel()->editor()->viewport(), &enter);
     QVERIFY(!enter.isAccepted());
     QCOMPARE(find<QLabel>(QStringLiteral("statusLine"))->text(),
-             QStringLiteral("The result text does not take dropped content. To load a file, drop it on the upload "
-                            "area."));
+             QStringLiteral("The result text does not take dropped content. To open a file, drop it on «Open a "
+                            "file»."));
     QApplication::clipboard()->setText(QString(20'000'000, QLatin1Char('x')));
     panel()->editor()->paste();
     QCOMPARE(shown(), before);

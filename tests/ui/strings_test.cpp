@@ -59,7 +59,7 @@ class StringsTest : public QObject {
   }
 
   void everyInformationalPageExistsInBothLanguages() {
-    for (Route route : {Route::terms, Route::privacy, Route::cookies, Route::verify, Route::support, Route::guides}) {
+    for (Route route : {Route::terms, Route::privacy, Route::verify, Route::support, Route::guides}) {
       for (Language language : {Language::en, Language::it}) {
         QVERIFY2(!pageResource(routePath(route, language)).isEmpty(), qPrintable(routePath(route, language)));
       }

@@ -1,16 +1,17 @@
 #include "app/desktop/document_controller.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <set>
 
 #include "app/build_result.h"
+#include "app/desktop/input_file.h"
+#include "app/desktop/worker.h"
 #include "app/error_message.h"
 #include "core/failure.h"
+#include "core/job_stop.h"
 #include "core/regex.h"
 #include "core/utf.h"
 #include "mask/documents.h"
@@ -48,25 +49,6 @@ QString toQString(const std::u16string& text) {
 
 std::u16string toU16(const QString& text) {
   return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
-
-void checkPageLimit(int pages) {
-  if (pages > kMaxPages) throw Failure::tooManyPages(pages);
-}
-
-std::string readWholeFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw Failure::fileNotFound(path.toStdString());
-  const qint64 size = file.size();
-  if (size > kMaxInputBytes) throw Failure::inputTooLarge("bytes");
-  std::string bytes(static_cast<size_t>(size), '\0');
-  qint64 done = 0;
-  while (done < size) {
-    const qint64 got = file.read(bytes.data() + done, size - done);
-    if (got <= 0) throw Failure::fileNotFound(path.toStdString());
-    done += got;
-  }
-  return bytes;
 }
 
 bool isUnreadableFailure(const Failure& failure) {
@@ -139,6 +121,7 @@ DocumentController::DocumentController(DocumentEngine engine, Language language,
 DocumentController::~DocumentController() {
   mailbox_->close();
   loadStop_.request_stop();
+  buildStop_.request_stop();
   conversionStop_.request_stop();
 }
 
@@ -190,6 +173,7 @@ void DocumentController::load(const DocumentSource& source) {
   request.checkPageCount = checkPageLimit;
   request.stop = loadStop_.get_token();
   request.read = std::move(read);
+  request.dictionaryText = toU16(dictionaryText_);
 
   const quint64 generation = generation_;
   const MailboxPtr mailbox = mailbox_;
@@ -214,17 +198,19 @@ void DocumentController::load(const DocumentSource& source) {
     });
   };
 
-  QThreadPool::globalInstance()->start([engine, request = std::move(request), source, mailbox, generation,
+  startWorker([engine, request = std::move(request), source, mailbox, generation,
                                         ocrStarted, language = language_, this]() mutable {
     auto outcome = std::make_shared<LoadOutcome>();
     try {
-      if (!request.read) request.bytes = source.pasted ? *source.pasted : readWholeFile(source.path);
+      if (!request.read) request.bytes = source.pasted ? *source.pasted : readInputFile(source.path);
       if (!request.read && engine.isBlankInput(request.bytes)) {
         outcome->notice = Notice::NoText;
         outcome->unreadable = true;
       } else {
         outcome->document = engine.analyse(request);
       }
+    } catch (const JobStopped&) {
+      return;  // superseded: whoever stopped the load has moved on
     } catch (const Failure& failure) {
       if (failure.kind() == FailureKind::TooManyPages) {
         outcome->notice = Notice::TooManyPages;
@@ -269,6 +255,7 @@ void DocumentController::finishLoad(quint64 generation, const std::shared_ptr<Lo
     } else {
       document_ = std::make_shared<const AnalysedDocument>(std::move(document));
       review_ = std::make_shared<const ReviewState>(document_->markdown, document_->spans);
+      proposeSubjects();
       usedMode_ = mode_ == QLatin1String("domanda") && !question_.trimmed().isEmpty() ? mode_
                   : reduce_                                                        ? mode_
                                                                                    : QString();
@@ -310,6 +297,8 @@ void DocumentController::build() {
   request.markdown = review->markdown() == document->markdown ? std::u16string() : review->markdown();
   request.subjects = review->subjects();
   request.language = language_;
+  stopBuild();
+  request.stop = buildStop_.get_token();
   // The Session map of this same document keeps each value's Placeholder.
   if (!file_->sourceId.empty() && session_->map() && belongsTo(*session_->map(), file_->sourceId)) {
     request.previousMap = session_->map();
@@ -322,7 +311,7 @@ void DocumentController::build() {
   const bool protect = protect_;
   const QString format = format_;
 
-  QThreadPool::globalInstance()->start([=, this, request = std::move(request)]() mutable {
+  startWorker([=, this, request = std::move(request)]() mutable {
     if (protect) request.spans = review->acceptedSpans();
     std::shared_ptr<BuiltResult> built;
     SessionMapPtr sessionMap;
@@ -337,6 +326,8 @@ void DocumentController::build() {
         placeholders = placeholdersInMap(built->output, built->map);
         sessionMap = std::make_shared<const mask::SessionMap>(built->map);
       }
+    } catch (const JobStopped&) {
+      return;  // superseded by a newer build or load
     } catch (const std::exception& failure) {
       built.reset();
       error = QString::fromStdString(errorMessage(failure, language));
@@ -365,9 +356,15 @@ void DocumentController::build() {
   emit stateChanged();
 }
 
+void DocumentController::stopBuild() {
+  buildStop_.request_stop();
+  buildStop_ = std::stop_source();
+}
+
 void DocumentController::invalidate() {
   autoRun_ = true;
   ++generation_;
+  stopBuild();
   result_.reset();
   edited_.reset();
   placeholdersChanged_ = false;
@@ -401,7 +398,7 @@ void DocumentController::startConversion() {
   // history as it stands now is the one the files' map carries.
   const std::optional<mask::History> committed = committed_;
 
-  QThreadPool::globalInstance()->start([=, this] {
+  startWorker([=, this] {
     const std::u16string& output = edited ? edited->text : result->output;
     const mask::SessionMap& map = edited ? edited->map : result->map;
     auto set = std::make_shared<OutputSet>();
@@ -465,7 +462,19 @@ void DocumentController::startConversion() {
         if (committed) set->map.originals = committed;
         sessionMap = std::make_shared<const mask::SessionMap>(set->map);
       }
-      set->savedPct = engine.savedPct(*document, joined);
+      // One count of the joined text gives the figures and the saving; a
+      // single file's count is the joined one, only the parts of a split are
+      // counted on their own.
+      set->tokens = engine.tokenFigures(*document, joined);
+      set->savedPct = savedPercentage(set->tokens.claudeBefore, set->tokens.claudeAfter);
+      if (set->files.size() == 1) {
+        set->files.front().claudeTokens = set->tokens.claudeAfter;
+      } else {
+        for (OutputFile& file : set->files) {
+          if (stop.stop_requested()) return;
+          file.claudeTokens = engine.claudeTokens(file.text.toStdU16String());
+        }
+      }
       set->reviewNeeded = document->reviewNeeded || hasLongDigitRun(joined);
     } catch (const Failure& failure) {
       blocked = failure.kind() == FailureKind::PlaceholdersChanged ||
@@ -525,6 +534,11 @@ double DocumentController::savedPct() const {
   return result_ ? result_->savedPct : 0;
 }
 
+std::optional<TokenFigures> DocumentController::tokenFigures() const {
+  if (!outputSet_) return std::nullopt;
+  return outputSet_->tokens;
+}
+
 bool DocumentController::reviewNeeded() const {
   if (outputSet_) return outputSet_->reviewNeeded;
   return document_ && document_->reviewNeeded;
@@ -545,7 +559,9 @@ void DocumentController::clearDocumentState() {
   placeholdersChanged_ = false;
   usedMode_.clear();
   autoRun_ = false;
+  stopBuild();
   cancelConversion();
+  proposeSubjects();
 }
 
 void DocumentController::reset() {
@@ -646,7 +662,7 @@ void DocumentController::editOutput(const QString& text) {
   const std::shared_ptr<const Edited> previous = edited_;
   auto edited = std::make_shared<Edited>();
   edited->text = toU16(text);
-  QThreadPool::globalInstance()->start([=, this] {
+  startWorker([=, this] {
     const std::u16string& output = previous ? previous->text : result->output;
     const mask::SessionMap& map = previous ? previous->map : result->map;
     bool same = mask::samePlaceholders(output, edited->text);
@@ -685,7 +701,7 @@ void DocumentController::runReview(
   const std::shared_ptr<const ReviewState> review = review_;
   const std::shared_ptr<const BuiltResult> result = result_;
   const std::u16string edited = toU16(editorText);
-  QThreadPool::globalInstance()->start([=, this] {
+  startWorker([=, this] {
     // The target is the result as built: an accepted edit is restored like
     // any other edited text, so the edit survives the rebuild.
     auto outcome = std::make_shared<ReviewState::Result>();
@@ -699,7 +715,14 @@ void DocumentController::runReview(
       busy_ = false;
       switch (outcome->outcome) {
         case ReviewState::Outcome::Changed:
-          review_ = std::make_shared<const ReviewState>(std::move(outcome->state));
+          // An operation on an edited result may have changed the text the
+          // proposals were made for.
+          if (outcome->state.markdown() != review_->markdown()) {
+            review_ = std::make_shared<const ReviewState>(std::move(outcome->state));
+            proposeSubjects();
+          } else {
+            review_ = std::make_shared<const ReviewState>(std::move(outcome->state));
+          }
           notice_ = Notice::None;
           invalidate();
           emit stateChanged();
@@ -734,6 +757,8 @@ void DocumentController::addValue(const QString& value, const QString& category,
 
 void DocumentController::confirmVariant(const QString& term, const QString& type, const QString& value,
                                         const detect::SpanList& occurrences) {
+  // The occurrences point into the text the proposals were made for.
+  if (!proposalsReview_ || proposalsReview_->markdown() != review_->markdown()) return;
   const std::u16string t = toU16(term);
   const std::string c = type.toStdString();
   const std::u16string v = toU16(value);
@@ -791,7 +816,7 @@ void DocumentController::saveMap(const QString& passphrase, const QString& path)
   const std::shared_ptr<const OutputSet> set = outputSet_;
   const Language language = language_;
   auto secret = std::make_shared<std::u16string>(toU16(passphrase));
-  QThreadPool::globalInstance()->start([=, this] {
+  startWorker([=, this] {
     MapSave outcome = MapSave::Saved;
     QString failureText;
     try {
@@ -835,6 +860,94 @@ QString DocumentController::receiptFileName(const QString& extension) const {
 
 QString DocumentController::mapFileName() const {
   return toQString(tarvela::mapFileName(toU16(baseName()), language_));
+}
+
+void DocumentController::setDictionaryText(const QString& text) {
+  if (text == dictionaryText_) return;
+  dictionaryText_ = text;
+  emit stateChanged();
+}
+
+void DocumentController::setSubjectsText(const QString& text) {
+  if (text == subjectsText_) return;
+  subjectsText_ = text;
+  proposeSubjects();
+  emit stateChanged();
+}
+
+void DocumentController::applyEntries() { reload(); }
+
+void DocumentController::reload() {
+  if (!file_ || busy_) return;
+  load(*file_);
+}
+
+void DocumentController::useDictionary(const QString& subjectsText, const QString& dictionaryText) {
+  subjectsText_ = subjectsText;
+  dictionaryText_ = dictionaryText;
+  invalidate();
+  if (file_) {
+    load(*file_);
+  } else {
+    proposeSubjects();
+    emit stateChanged();
+  }
+}
+
+void DocumentController::proposeSubjects() {
+  ++proposalsWanted_;
+  if (!proposing_) startProposals();
+}
+
+void DocumentController::startProposals() {
+  const quint64 wanted = proposalsWanted_;
+  if (!document_ || subjectsText_.trimmed().isEmpty()) {
+    if (!proposals_.empty() || proposalsReview_) ++proposalsSerial_;
+    proposals_.clear();
+    proposalsReview_.reset();
+    return;
+  }
+  proposing_ = true;
+  const MailboxPtr mailbox = mailbox_;
+  const std::shared_ptr<const ReviewState> review = review_;
+  const std::shared_ptr<const AnalysedDocument> document = document_;
+  const std::u16string subjects = toU16(subjectsText_);
+  startWorker([=, this] {
+    auto proposals = std::make_shared<std::vector<detect::SubjectProposal>>();
+    try {
+      *proposals = detect::proposeSubjects(review->markdown(), subjects, document->spans);
+    } catch (const std::exception&) {
+      proposals->clear();  // out of memory: no proposals rather than a failure
+    }
+    mailbox->post([=, this] {
+      proposing_ = false;
+      if (wanted != proposalsWanted_) {
+        startProposals();
+      } else {
+        proposals_ = std::move(*proposals);
+        proposalsReview_ = review;
+        ++proposalsSerial_;
+      }
+      emit stateChanged();
+    });
+  });
+}
+
+QStringList DocumentController::confirmedNames() const {
+  QStringList names;
+  if (!protect_ || !result_) return names;
+  const std::u16string& text = output();
+  const mask::SessionMap& map = currentMap();
+  std::set<std::u16string_view> seen;
+  mask::placeholderPattern().forEach(text, [&](const Regex::Match& m) {
+    const std::u16string_view token = m.group(text, 0);
+    const mask::MapEntry* entry = map.entries.find(token);
+    if (entry && (entry->type == "PERSONA" || entry->type == "SOCIETA") && seen.insert(token).second) {
+      names << toQString(entry->value);
+    }
+    return true;
+  });
+  return names;
 }
 
 }  // namespace tarvela::desktop

@@ -15,10 +15,12 @@
 // Every pipeline step runs off the GUI thread. Each load, build and
 // invalidation advances the Job generation; a step delivers its outcome with
 // the generation it started with, and an outcome whose generation is stale is
-// dropped. Output conversions carry a generation of their own and a stop
-// signal, so a new format or result cancels the running split at once. The
-// load's stop signal cancels OCR; cancelOcr() also updates the screen at once
-// without waiting for the engine to notice.
+// dropped. Loads and builds also carry a stop signal that their successor
+// fires: a superseded job stops within milliseconds, even in the middle of
+// reduction or detection, and gives its worker back. Output conversions carry
+// a generation and a stop signal of their own, so a new format or result
+// cancels the running split at once. The load's stop signal also cancels OCR;
+// cancelOcr() updates the screen at once without waiting for the engine.
 //
 // Thread-safety: a controller lives on the GUI thread; all its methods are
 // called there. Workers reach it only through its mailbox. Failures never
@@ -28,6 +30,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -37,6 +40,7 @@
 #include "app/desktop/mailbox.h"
 #include "app/desktop/review_state.h"
 #include "app/desktop/session_state.h"
+#include "detect/dictionary/subjects.h"
 #include "core/language.h"
 #include "ingest/input_limits.h"
 
@@ -97,6 +101,7 @@ struct OutputFile {
   QString mime;
   QString text;  // the text the file shows
   std::shared_ptr<const mask::SessionMap> map;  // re-pointed at this file's text (with Protect on)
+  int64_t claudeTokens = -1;  // the file's Claude token count (-1: not counted)
 };
 
 // The files made from one result in one format, with what they need to
@@ -107,6 +112,7 @@ struct OutputSet {
   mask::SessionMap map;  // re-pointed at joinedText, with the history as last committed
   Receipt receipt;       // with one fingerprint per file
   double savedPct = 0;
+  TokenFigures tokens;  // of the joined text
   bool reviewNeeded = false;
 };
 
@@ -141,6 +147,9 @@ class DocumentController : public QObject {
   // The result editor has unsaved keystrokes: outputs stay disabled until
   // editOutput() delivers the text.
   void beginEdit();
+  // The user has edited the result text (delivered or still being typed):
+  // a rebuild from the document would discard it.
+  bool hasEditedText() const { return edited_ != nullptr || editPending_; }
   // The edited result text becomes the output when it carries the output's
   // Placeholders (the map is re-pointed at it and the conversion runs
   // again); otherwise the outputs stay blocked (placeholdersChanged()).
@@ -152,6 +161,9 @@ class DocumentController : public QObject {
   // a change rebuilds the result.
   void toggleValue(const QString& value, const QString& editorText);
   void addValue(const QString& value, const QString& category, const QString& editorText);
+  // A subject's variant confirmed: `occurrences` are the variant's spans as
+  // proposals() gives them (ignored once the text under review changed).
+  // Loading the file again clears the confirmed subjects.
   void confirmVariant(const QString& term, const QString& type, const QString& value,
                       const detect::SpanList& occurrences);
 
@@ -211,6 +223,9 @@ class DocumentController : public QObject {
   // The token saving of what leaves the program: of the produced files once
   // they are ready, of the result text before.
   double savedPct() const;
+  // The token figures of what leaves the program, once the files are made
+  // (absent before, or when the engine does not count them).
+  std::optional<TokenFigures> tokenFigures() const;
   // The result may hold personal data the user should check before sharing.
   bool reviewNeeded() const;
   // Copy, download, send and drag are allowed.
@@ -223,6 +238,32 @@ class DocumentController : public QObject {
   qint64 splitLimit() const { return splitLimit_; }
   const QString& format() const { return format_; }
   Language language() const { return language_; }
+
+  // --- the user's lists ------------------------------------------------------
+  // The additional entries (one per line, optionally "=CATEGORY") reach
+  // detection with applyEntries() or the next file; the subjects (one per
+  // line) give proposals at once, worked out off the GUI thread. Both texts
+  // stay when the file changes or is removed.
+  void setDictionaryText(const QString& text);
+  void setSubjectsText(const QString& text);
+  // "Apply entries to document": analyses the current file again with the
+  // entries. Does nothing without a file or while busy.
+  void applyEntries();
+  // Loads the current file again, as after a cancelled or failed load.
+  // Does nothing without a file or while busy.
+  void reload();
+  // A saved dictionary chosen: both texts replaced, the confirmed subjects
+  // cleared and the current file (if any) analysed again with the entries.
+  void useDictionary(const QString& subjectsText, const QString& dictionaryText);
+  const QString& dictionaryText() const { return dictionaryText_; }
+  const QString& subjectsText() const { return subjectsText_; }
+  // The subject proposals for the document under review and the subjects
+  // text (none without either); proposalsSerial() grows when they change.
+  const std::vector<detect::SubjectProposal>& proposals() const { return proposals_; }
+  quint64 proposalsSerial() const { return proposalsSerial_; }
+  // The values behind the person and company Placeholders of the protected
+  // output, distinct, in order of first appearance (none without one).
+  QStringList confirmedNames() const;
 
  signals:
   // Anything shown may have changed.
@@ -247,6 +288,12 @@ class DocumentController : public QObject {
   void startConversion();
   void cancelConversion();
   void clearDocumentState();
+  // Fires the running build's stop signal and makes a fresh one.
+  void stopBuild();
+  // The inputs of the subject proposals changed: work them out again (one
+  // worker at a time; a change while one runs starts another after it).
+  void proposeSubjects();
+  void startProposals();
   void showFailure(const std::exception& failure);
   void runReview(std::function<ReviewState::Result(const ReviewState&, const ReviewTarget&)> operation,
                  const QString& editorText, const QString& value);
@@ -265,6 +312,7 @@ class DocumentController : public QObject {
   quint64 generation_ = 0;
   quint64 conversionGeneration_ = 0;
   std::stop_source loadStop_;
+  std::stop_source buildStop_;
   std::stop_source conversionStop_;
 
   bool busy_ = false;
@@ -301,6 +349,14 @@ class DocumentController : public QObject {
   QString question_;
   qint64 splitLimit_ = 0;
   QString format_ = QStringLiteral("md");
+
+  QString dictionaryText_;
+  QString subjectsText_;
+  std::vector<detect::SubjectProposal> proposals_;
+  std::shared_ptr<const ReviewState> proposalsReview_;  // the review the proposals were made for
+  quint64 proposalsSerial_ = 0;
+  quint64 proposalsWanted_ = 0;  // grows with every change of their inputs
+  bool proposing_ = false;
 };
 
 }  // namespace tarvela::desktop

@@ -54,10 +54,12 @@ struct AnalysisRequest {
   // progress (pages done, pages to recognise). onStart may throw to stop.
   std::function<void(int, int)> onOcrStart;
   std::function<void(int, int)> onOcrProgress;
-  std::stop_token stop;  // the load's cancellation signal
+  std::stop_token stop;  // the load's stop signal: cancels OCR; a superseded load throws JobStopped
   // The file as read by an earlier load of the same document: when set,
   // `bytes` is empty and the pages are analysed again as they are.
   std::shared_ptr<const ReadDocument> read;
+  // False skips detection (the batch detects each file again with its header line).
+  bool detect = true;
 };
 
 // The analysed document (the Document job) with the figures the screen shows.
@@ -84,6 +86,7 @@ struct BuildRequest {
   std::shared_ptr<const mask::SessionMap> previousMap;
   std::vector<mask::Subject> subjects;
   Language language = Language::en;  // of the Receipt's notice
+  std::stop_token stop;  // the build's stop signal: a superseded build throws JobStopped
 };
 
 // The Job result.
@@ -101,6 +104,16 @@ struct BuiltResult {
 // a real DocumentJob (tests bind it to fakes of the other steps).
 // May throw Failure (masking's errors).
 BuiltResult buildJobResult(const DocumentJob& job, int64_t rawClaudeTokens, const BuildRequest& request);
+
+// Token counts of the document's raw text (before) and of a produced text
+// (after), in each counting family: ChatGPT counts o200k_base tokens, Claude
+// the adjusted count derived from them.
+struct TokenFigures {
+  int64_t chatgptBefore = 0;
+  int64_t chatgptAfter = 0;
+  int64_t claudeBefore = 0;
+  int64_t claudeAfter = 0;
+};
 
 struct RenderedFile {
   std::string bytes;
@@ -123,9 +136,12 @@ struct DocumentEngine {
   std::function<RenderedFile(const std::u16string& text, const std::string& format,
                              const std::u16string& baseName)>
       render;
-  // The Claude token saving, in percent with one decimal, of `after` against
-  // the document's raw text.
-  std::function<double(const AnalysedDocument& document, const std::u16string& after)> savedPct;
+  // The token figures of `after` against the document's raw text (the raw
+  // text's count is the one the analysis made); the saving shown is the
+  // Claude one.
+  std::function<TokenFigures(const AnalysedDocument& document, const std::u16string& after)> tokenFigures;
+  // The Claude token count of one text: the figure of each part of a split.
+  std::function<int64_t(const std::u16string& text)> claudeTokens;
   // The name of produced file `part` (from 1) of `partCount` in a format,
   // from the base name, with the part word of the interface language.
   std::function<std::u16string(const std::u16string& baseName, const std::string& format, int part, int partCount,
@@ -137,5 +153,10 @@ struct DocumentEngine {
 
 // The engine bound to the program's pipeline.
 DocumentEngine pipelineEngine();
+
+// The Document job of a file read as `pipelineEngine().analyse` reads it (the
+// shared PDF reader, an OCR session with the request's callbacks and stop
+// signal, the page limit). Called on a worker thread; may throw Failure.
+DocumentJob analyseDocumentJob(const AnalysisRequest& request);
 
 }  // namespace tarvela::desktop

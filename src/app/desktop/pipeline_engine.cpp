@@ -6,7 +6,9 @@
 #include "app/build_result.h"
 #include "app/desktop/document_engine.h"
 #include "app/pipeline.h"
+#include "core/job_stop.h"
 #include "core/sha256.h"
+#include "detect/dictionary/dictionary_text.h"
 #include "ingest/extract_document.h"
 #include "ingest/ocr/ocr_session.h"
 #include "ingest/pdf/pdf_reader.h"
@@ -42,11 +44,15 @@ PdfReader& pdfReader() {
 bool looksLikePdf(const std::string& bytes) { return bytes.size() >= 2 && bytes[0] == '%' && bytes[1] == 'P'; }
 
 AnalysedDocument analyse(const AnalysisRequest& request) {
+  const JobStopScope scope(request.stop);
   AnalysisOptions options;
+  options.stop = request.stop;
   options.reduce = request.reduce;
   options.mode = request.mode;
   options.question = request.question;
+  options.dictionary = detect::parseDictionary(request.dictionaryText);
   options.checkPageCount = request.checkPageCount;
+  options.detect = request.detect;
 
   int ocrPages = 0;
   std::optional<OcrSession> session;
@@ -83,7 +89,7 @@ AnalysedDocument analyse(const AnalysisRequest& request) {
   }
   auto record = std::make_shared<EngineJob>();
   record->job = analyseRead(request.fileName, read->originalSha256, read->kind, read->pages, options);
-  record->rawTokens = countTokens(record->job.rawText, TokenFamily::claude);
+  record->rawTokens = adjustForFamily(record->job.rawTokens, TokenFamily::claude);
 
   AnalysedDocument document;
   document.fileName = record->job.fileName;
@@ -112,6 +118,7 @@ BuiltResult buildJobResult(const DocumentJob& job, int64_t rawClaudeTokens, cons
   options.subjects = request.subjects;
   if (request.maxTokens > 0) options.maxTokens = request.maxTokens;
   options.language = request.language;
+  options.stop = request.stop;
 
   // A review operation on an edited result may have replaced the text.
   std::optional<DocumentJob> replaced;
@@ -131,6 +138,8 @@ BuiltResult buildJobResult(const DocumentJob& job, int64_t rawClaudeTokens, cons
   return result;
 }
 
+DocumentJob analyseDocumentJob(const AnalysisRequest& request) { return engineJob(analyse(request)).job; }
+
 DocumentEngine pipelineEngine() {
   DocumentEngine engine;
   engine.isBlankInput = [](const std::string& bytes) { return tarvela::isBlankInput(bytes); };
@@ -144,9 +153,13 @@ DocumentEngine pipelineEngine() {
     RenderedOutput rendered = renderOutput(text, format, baseName);
     return RenderedFile{std::move(rendered.bytes), std::move(rendered.mime), std::move(rendered.text)};
   };
-  engine.savedPct = [](const AnalysedDocument& document, const std::u16string& after) {
-    return savedPercentage(engineJob(document).rawTokens, countTokens(after, TokenFamily::claude));
+  engine.tokenFigures = [](const AnalysedDocument& document, const std::u16string& after) {
+    const EngineJob& record = engineJob(document);
+    const int64_t rawAfter = countTokens(after);
+    return TokenFigures{record.job.rawTokens, rawAfter, record.rawTokens,
+                        adjustForFamily(rawAfter, TokenFamily::claude)};
   };
+  engine.claudeTokens = [](const std::u16string& text) { return countTokens(text, TokenFamily::claude); };
   engine.fileName = [](const std::u16string& baseName, const std::string& format, int part, int partCount,
                        Language language) {
     return preparedFileName(baseName, outputFormat(format).extension, part, partCount, language);

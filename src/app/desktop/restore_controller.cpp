@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QThreadPool>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/desktop/worker.h"
 #include "app/error_message.h"
 #include "core/failure.h"
 #include "ingest/extract_document.h"
@@ -210,7 +210,7 @@ void RestoreController::openFile(const QString& path) {
   inputsChanged();
   emit changed();
   const QString fileName = QFileInfo(path).fileName();
-  QThreadPool::globalInstance()->start([=, this, mailbox = mailbox_, reader = pdfReader_, language = language_] {
+  startWorker([=, this, mailbox = mailbox_, reader = pdfReader_, language = language_] {
     Message message;
     QString text;
     QString kind;
@@ -262,7 +262,7 @@ void RestoreController::loadMapFile(const QString& path) {
   inputsChanged();
   refreshDocument();
   emit changed();
-  QThreadPool::globalInstance()->start([=, this, mailbox = mailbox_, language = language_] {
+  startWorker([=, this, mailbox = mailbox_, language = language_] {
     ReadFile file = readFile(path, language);
     Message message = file.message;
     std::shared_ptr<const std::string> text;
@@ -320,7 +320,7 @@ void RestoreController::restore(const QString& passphrase) {
   restoring_ = true;
   emit changed();
   const std::string format = (format_ == QLatin1String("original") ? replyKind_ : format_).toStdString();
-  QThreadPool::globalInstance()->start([=, this, reply = toU16(replyText_), replyName = toU16(replyName_),
+  startWorker([=, this, reply = toU16(replyText_), replyName = toU16(replyName_),
                                         mapFile = mapFile_, mailbox = mailbox_, language = language_] {
     SessionMapPtr opened;
     std::optional<mask::RestoreResult> result;

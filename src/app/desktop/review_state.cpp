@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "detect/dictionary/find_occurrences.h"
+#include "detect/dictionary/subjects.h"
 #include "detect/merge.h"
 #include "mask/map_history.h"
 #include "mask/restore.h"
@@ -159,15 +160,7 @@ ReviewState::Result ReviewState::confirmVariant(const std::u16string& term, cons
   if (std::find(subject->variants.begin(), subject->variants.end(), value) == subject->variants.end()) {
     subject->variants.push_back(value);
   }
-  SpanList kept;
-  for (const Span& span : next.active_) {
-    const bool inside = std::any_of(occurrences.begin(), occurrences.end(), [&](const Span& o) {
-      return o.start <= span.start && span.end <= o.end;
-    });
-    if (!inside) kept.push_back(span);
-  }
-  kept.insert(kept.end(), occurrences.begin(), occurrences.end());
-  next.active_ = mergedOver(next.markdown_, std::move(kept));
+  next.active_ = detect::withConfirmedOccurrences(next.markdown_, next.active_, occurrences);
   for (const Span& o : occurrences) next.excluded_.erase(keyOf(o));
   return result;
 }

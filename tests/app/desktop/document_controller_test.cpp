@@ -97,6 +97,29 @@ class DocumentControllerTest : public QObject {
     QCOMPARE(controller.file().fileName, QStringLiteral("pasted-text.txt"));
   }
 
+  // A superseded analysis or build gives its worker back at once instead of
+  // running to its end (here a minute).
+  void supersededJobsStopAtTheirNextStopPoint() {
+    auto state = std::make_shared<FakeEngineState>();
+    state->slowMs = 60'000;
+    DocumentController controller(fakeEngine(state), Language::en);
+    controller.loadText(QStringLiteral("slow analysis"));
+    QTRY_COMPARE(state->analyses.load(), 1);
+    controller.loadText(QStringLiteral("fresh"));
+    QTRY_COMPARE(state->stoppedJobs.load(), 1);
+    QTRY_VERIFY(controller.outputsEnabled());
+
+    state->buildMs = 60'000;
+    const int builds = state->builds.load();
+    controller.setSplitLimit(100'000);
+    QTRY_COMPARE(state->builds.load(), builds + 1);
+    state->buildMs = 0;
+    controller.setSplitLimit(0);
+    QTRY_COMPARE(state->stoppedJobs.load(), 2);
+    QTRY_VERIFY(controller.outputsEnabled());
+    QCOMPARE(controller.joinedText(), QStringLiteral("fresh"));
+  }
+
   void cancellingOcrUpdatesAtOnceAndStopsTheEngine() {
     auto state = std::make_shared<FakeEngineState>();
     state->ocrPages = 3;

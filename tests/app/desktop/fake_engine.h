@@ -1,7 +1,8 @@
 // A document engine for tests: text in, the same text out, with hooks to slow
 // a step down, simulate OCR, or fail. Detection finds the names listed in the
-// state (as PERSONA spans) and building is the program's own (masking, map,
-// Receipt), so protection and review behave as they do for users.
+// state (as PERSONA spans) and the entries of the request's dictionary text,
+// and building is the program's own (masking, map, Receipt), so protection
+// and review behave as they do for users.
 #pragma once
 
 #include <atomic>
@@ -15,8 +16,10 @@
 #include "app/desktop/document_engine.h"
 #include "app/pipeline.h"
 #include "core/failure.h"
+#include "core/job_stop.h"
 #include "core/sha256.h"
 #include "core/utf.h"
+#include "detect/dictionary/dictionary_text.h"
 #include "detect/dictionary/find_occurrences.h"
 #include "detect/merge.h"
 
@@ -35,6 +38,9 @@ struct FakeEngineState {
   // Extra time spent analysing a text that starts with "slow".
   int slowMs = 300;
   std::atomic<bool> analysisStopped{false};
+  // Analyses and builds that ended early because their stop signal fired
+  // (the slow steps reach a stop point every millisecond).
+  std::atomic<int> stoppedJobs{0};
   // Values detection reports, each with its category ("PERSONA" when empty).
   std::vector<std::pair<std::u16string, std::string>> detected;
   // Extra time spent building a result.
@@ -42,6 +48,22 @@ struct FakeEngineState {
 };
 
 inline std::u16string fromLatin1(const std::string& bytes) { return std::u16string(bytes.begin(), bytes.end()); }
+
+// Waits `ms` milliseconds as a long computation would: with a stop point
+// every millisecond, so a superseded job ends (JobStopped) soon after its
+// signal fires.
+inline void work(int ms, std::stop_token stop, FakeEngineState& state) {
+  const JobStopScope scope(std::move(stop));
+  try {
+    for (int waited = 0; waited < ms; ++waited) {
+      stopPoint();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  } catch (const JobStopped&) {
+    ++state.stoppedJobs;
+    throw;
+  }
+}
 
 // The engine: analysis returns the bytes as text ("fail:token limit" throws
 // the token-limit failure); split cuts the text in two halves when it is longer
@@ -60,7 +82,7 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
     // (with its OCR) from the bytes.
     const std::string bytes = request.read ? toUtf8(request.read->pages.front()) : request.bytes;
     if (bytes == "fail:token limit") throw Failure::tokenLimitTooLow();
-    if (bytes.rfind("slow", 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(state->slowMs));
+    if (bytes.rfind("slow", 0) == 0) work(state->slowMs, request.stop, *state);
     if (request.checkPageCount) request.checkPageCount(state->totalPages);
     if (!request.read) ++state->reads;
     if (!request.read && state->ocrPages > 0) {
@@ -91,6 +113,13 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
         spans.push_back(std::move(span));
       }
     }
+    // The user's additional entries, found wherever they occur.
+    for (const detect::DictionaryEntry& entry : detect::parseDictionary(request.dictionaryText)) {
+      if (detect::trimmed(entry.term).size() < 2) continue;
+      for (detect::Span span : detect::findOccurrences(job->markdown, entry.term, entry.type)) {
+        spans.push_back(std::move(span));
+      }
+    }
     job->spans = detect::unionMerge(std::move(spans));
     AnalysedDocument document;
     document.fileName = request.fileName;
@@ -109,7 +138,7 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
   };
   engine.build = [state](const AnalysedDocument& document, const BuildRequest& request) {
     ++state->builds;
-    if (state->buildMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(state->buildMs.load()));
+    work(state->buildMs, request.stop, *state);
     return buildJobResult(*static_cast<const DocumentJob*>(document.job.get()), 1000, request);
   };
   engine.split = [](const std::u16string& text, int64_t maxTokens, const std::function<void(double)>& progress,
@@ -128,7 +157,8 @@ inline DocumentEngine fakeEngine(std::shared_ptr<FakeEngineState> state) {
     file.mime = format == "txt" ? "text/plain" : "text/markdown";
     return file;
   };
-  engine.savedPct = [](const AnalysedDocument&, const std::u16string&) { return 40.0; };
+  engine.tokenFigures = [](const AnalysedDocument&, const std::u16string&) { return TokenFigures{90, 54, 100, 60}; };
+  engine.claudeTokens = [](const std::u16string& text) { return static_cast<int64_t>(text.size()); };
   engine.fileName = [](const std::u16string& base, const std::string& format, int part, int count, Language language) {
     std::u16string name = base + u".tarvela";
     if (count > 1) name += (language == Language::it ? u".parte-" : u".part-") + fromLatin1(std::to_string(part));

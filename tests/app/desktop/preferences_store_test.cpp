@@ -87,7 +87,7 @@ class PreferencesStoreTest : public QObject {
     QSettings settings(iniPath(), QSettings::IniFormat);
     PreferencesStore store(settings);
     QVERIFY(storeDictionaryAndDarkTheme(settings, store));
-    QVERIFY(store.clearDictionaries());
+    QVERIFY(store.deleteAllDictionaries());
     QVERIFY(!settings.contains(QLatin1String(tarvela::desktop::kDictionaryKey)));
     QCOMPARE(store.read().theme.value_or(QString()), QStringLiteral("dark"));
   }

@@ -9,7 +9,6 @@
 
 #include "app/desktop/document_controller.h"
 #include "core/utf.h"
-#include "detect/dictionary/find_occurrences.h"
 #include "fake_engine.h"
 #include "mask/documents.h"
 #include "mask/map_file.h"
@@ -159,10 +158,12 @@ class ProtectionTest : public QObject {
     QTRY_VERIFY(f.ready());
     f.controller->toggleValue(QStringLiteral("Anna Verdi"), f.output());  // left in clear first
     QTRY_VERIFY(f.ready() && f.output().contains(QStringLiteral("Anna Verdi")));
-    const std::u16string text = kContract.toStdU16String();
-    detect::SpanList occurrences = detect::findOccurrences(text, u"Anna Verdi", "PERSONA");
+    f.controller->setSubjectsText(QStringLiteral("Verdi Anna"));
+    QTRY_VERIFY(!f.controller->proposals().empty());
+    const detect::VariantProposal& variant = f.controller->proposals().front().variants.front();
+    QCOMPARE(text(variant.value), QStringLiteral("Anna Verdi"));
     f.controller->confirmVariant(QStringLiteral("Verdi Anna"), QStringLiteral("PERSONA"), QStringLiteral("Anna Verdi"),
-                                 occurrences);
+                                 variant.spans);
     QTRY_VERIFY(f.ready() && !f.output().contains(QStringLiteral("Anna Verdi")));
     QCOMPARE(f.controller->review().subjects().size(), size_t(1));
     QCOMPARE(f.controller->review().subjects()[0].variants, std::vector<std::u16string>{u"Anna Verdi"});

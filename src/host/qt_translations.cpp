@@ -1,0 +1,21 @@
+#include "host/qt_translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
+
+namespace tarvela::host {
+
+void useQtTranslations(Language language) {
+  static std::unique_ptr<QTranslator> current;
+  if (current) QCoreApplication::removeTranslator(current.get());
+  current = std::make_unique<QTranslator>();
+  // English is Qt's own language: nothing to load.
+  if (language == Language::it &&
+      current->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(current.get());
+  }
+}
+
+}  // namespace tarvela::host

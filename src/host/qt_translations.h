@@ -1,0 +1,15 @@
+// Qt's own texts (file choosers, message boxes, standard buttons) in the
+// interface language, from the translations Qt installs beside itself.
+//
+// Thread-safety: GUI thread only. Never throws; without installed
+// translations Qt's own texts stay in English.
+#pragma once
+
+#include "core/language.h"
+
+namespace tarvela::host {
+
+// Replaces the Qt translation in use with the one of `language`.
+void useQtTranslations(Language language);
+
+}  // namespace tarvela::host

@@ -1,0 +1,81 @@
+#include "ui/names_box.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/desktop/document_controller.h"
+#include "ui/dictionaries_card.h"
+#include "ui/strings.h"
+#include "ui/subjects_card.h"
+#include "ui/widgets.h"
+
+namespace tarvela::ui {
+
+NamesBox::NamesBox(const Strings& strings, desktop::PreferencesStore& store, desktop::DocumentController& controller,
+                   QWidget* parent)
+    : QWidget(parent), strings_(strings), controller_(controller) {
+  setObjectName(QStringLiteral("namesBox"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(10);
+  toggle_ = makeButton(QStringLiteral("addNames"), strings_.addNames, QStringLiteral("link"), this);
+  connect(toggle_, &QPushButton::clicked, this, [this] {
+    open_ = !open_;
+    refresh();
+  });
+  layout->addWidget(toggle_, 0, Qt::AlignLeft);
+
+  body_ = new QWidget(this);
+  body_->setObjectName(QStringLiteral("namesBody"));
+  auto* body = new QVBoxLayout(body_);
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(10);
+  subjects_ = new SubjectsCard(strings_, controller_, body_);
+  body->addWidget(subjects_);
+
+  auto* entriesLabel = makeLabel(QStringLiteral("entriesLabel"), QStringLiteral("strong"), body_);
+  entriesLabel->setText(strings_.entriesLabel);
+  entries_ = new QPlainTextEdit(body_);
+  entries_->setObjectName(QStringLiteral("entriesText"));
+  entries_->setAccessibleName(strings_.entriesLabel);
+  entries_->setPlaceholderText(strings_.entriesPlaceholder);
+  entries_->setTabChangesFocus(true);
+  entries_->setFixedHeight(entries_->fontMetrics().lineSpacing() * 3 + 20);
+  entriesLabel->setBuddy(entries_);
+  connect(entries_, &QPlainTextEdit::textChanged, this,
+          [this] { controller_.setDictionaryText(entries_->toPlainText()); });
+  auto* entriesHint = makeLabel(QStringLiteral("entriesHint"), QStringLiteral("muted"), body_);
+  entriesHint->setText(strings_.entriesHint);
+  apply_ = makeButton(QStringLiteral("applyEntries"), strings_.applyEntries, QString(), body_);
+  connect(apply_, &QPushButton::clicked, this, [this] { controller_.applyEntries(); });
+  applyHint_ = makeLabel(QStringLiteral("applyHint"), QStringLiteral("muted"), body_);
+  body->addWidget(entriesLabel);
+  body->addWidget(entries_);
+  body->addWidget(entriesHint);
+  body->addWidget(apply_, 0, Qt::AlignLeft);
+  body->addWidget(applyHint_);
+
+  dictionaries_ = new DictionariesCard(strings_, store, controller_, body_);
+  body->addWidget(dictionaries_);
+  layout->addWidget(body_);
+  refresh();
+}
+
+void NamesBox::refresh() {
+  body_->setVisible(open_);
+  if (entries_->toPlainText() != controller_.dictionaryText()) {
+    const QSignalBlocker block(entries_);
+    entries_->setPlainText(controller_.dictionaryText());
+  }
+  const bool canApply = controller_.hasFile() && !controller_.busy();
+  apply_->setEnabled(canApply);
+  applyHint_->setVisible(!canApply);
+  applyHint_->setText(controller_.hasFile() ? strings_.applyWhenIdle : strings_.applyNeedsFile);
+  subjects_->refresh();
+  dictionaries_->refresh();
+}
+
+}  // namespace tarvela::ui

@@ -1,0 +1,148 @@
+#include "ui/subjects_card.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/desktop/document_controller.h"
+#include "ui/strings.h"
+#include "ui/widgets.h"
+
+namespace tarvela::ui {
+namespace {
+
+constexpr size_t kSubjectsPerPage = 100;
+
+QString toQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// True when the review already holds `value` as a confirmed variant of `term`.
+bool confirmed(const desktop::DocumentController& controller, const std::u16string& term,
+               const std::u16string& value) {
+  for (const mask::Subject& subject : controller.review().subjects()) {
+    if (subject.term != term) continue;
+    return std::find(subject.variants.begin(), subject.variants.end(), value) != subject.variants.end();
+  }
+  return false;
+}
+
+}  // namespace
+
+SubjectsCard::SubjectsCard(const Strings& strings, desktop::DocumentController& controller, QWidget* parent)
+    : QWidget(parent), strings_(strings), controller_(controller) {
+  setObjectName(QStringLiteral("subjectsCard"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  auto* label = makeLabel(QStringLiteral("subjectsLabel"), QStringLiteral("strong"), this);
+  label->setText(strings_.subjectsLabel);
+  text_ = new QPlainTextEdit(this);
+  text_->setObjectName(QStringLiteral("subjectsText"));
+  text_->setAccessibleName(strings_.subjectsLabel);
+  text_->setTabChangesFocus(true);
+  text_->setFixedHeight(text_->fontMetrics().lineSpacing() * 4 + 20);
+  label->setBuddy(text_);
+  connect(text_, &QPlainTextEdit::textChanged, this, [this] { controller_.setSubjectsText(text_->toPlainText()); });
+
+  proposals_ = new QWidget(this);
+  proposals_->setObjectName(QStringLiteral("subjectProposals"));
+  proposalsLayout_ = new QVBoxLayout(proposals_);
+  proposalsLayout_->setContentsMargins(0, 0, 0, 0);
+  proposalsLayout_->setSpacing(6);
+  more_ = makeButton(QStringLiteral("moreSubjects"), QString(), QStringLiteral("link"), this);
+  connect(more_, &QPushButton::clicked, this, &SubjectsCard::showMoreSubjects);
+
+  layout->addWidget(label);
+  layout->addWidget(text_);
+  layout->addWidget(proposals_);
+  layout->addWidget(more_, 0, Qt::AlignLeft);
+}
+
+void SubjectsCard::refresh() {
+  if (text_->toPlainText() != controller_.subjectsText()) {
+    const QSignalBlocker block(text_);
+    text_->setPlainText(controller_.subjectsText());
+  }
+  if (shownSerial_ != controller_.proposalsSerial()) rebuildProposals();
+  refreshButtons();
+}
+
+void SubjectsCard::rebuildProposals() {
+  shownSerial_ = controller_.proposalsSerial();
+  buttons_.clear();
+  while (QLayoutItem* item = proposalsLayout_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  shownSubjects_ = 0;
+  showMoreSubjects();
+}
+
+void SubjectsCard::showMoreSubjects() {
+  const auto& proposals = controller_.proposals();
+  const size_t end = std::min(proposals.size(), shownSubjects_ + kSubjectsPerPage);
+  for (size_t s = shownSubjects_; s < end; ++s) {
+    const detect::SubjectProposal& proposal = proposals[s];
+    auto* box = new QWidget(proposals_);
+    box->setObjectName(QStringLiteral("subject-%1").arg(s + 1));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* heading = makeLabel(QStringLiteral("subjectHeading"), QStringLiteral("strong"), box);
+    heading->setText(strings_.subjectOccurrences(toQString(proposal.term), static_cast<int>(proposal.occurrences())));
+    layout->addWidget(heading);
+    if (proposal.variants.empty()) {
+      auto* none = makeLabel(QStringLiteral("noVariants"), QStringLiteral("muted"), box);
+      none->setText(strings_.noVariants);
+      layout->addWidget(none);
+    }
+    for (size_t v = 0; v < proposal.variants.size(); ++v) {
+      const detect::VariantProposal& variant = proposal.variants[v];
+      auto* button = makeButton(QStringLiteral("confirm-%1-%2").arg(s + 1).arg(v + 1),
+                                strings_.confirmVariant(toQString(variant.value), static_cast<int>(variant.spans.size())),
+                                QString(), box);
+      // A click does not take the focus: the button is disabled once clicked,
+      // and a focus moving elsewhere would scroll the page away.
+      button->setFocusPolicy(Qt::TabFocus);
+      connect(button, &QPushButton::clicked, this, [this, s, v] {
+        const auto& current = controller_.proposals();
+        if (s >= current.size() || v >= current[s].variants.size()) return;
+        const detect::SubjectProposal& p = current[s];
+        controller_.confirmVariant(toQString(p.term), QString::fromStdString(p.type), toQString(p.variants[v].value),
+                                   p.variants[v].spans);
+      });
+      layout->addWidget(button, 0, Qt::AlignLeft);
+      buttons_.push_back(VariantButton{button, s, v});
+      if (variant.ambiguous) {
+        auto* note = makeLabel(QStringLiteral("ambiguousVariant"), QStringLiteral("muted"), box);
+        note->setText(strings_.ambiguousVariant);
+        layout->addWidget(note);
+      }
+    }
+    proposalsLayout_->addWidget(box);
+  }
+  shownSubjects_ = end;
+  const size_t left = proposals.size() - shownSubjects_;
+  more_->setVisible(left > 0);
+  if (left > 0) {
+    more_->setText(strings_.moreSubjects(static_cast<int>(std::min(left, kSubjectsPerPage))));
+    more_->setAccessibleName(more_->text());
+  }
+  proposals_->setVisible(!proposals.empty());
+  refreshButtons();
+}
+
+void SubjectsCard::refreshButtons() {
+  const auto& proposals = controller_.proposals();
+  const bool canConfirm = controller_.hasResult() && !controller_.busy();
+  for (const VariantButton& b : buttons_) {
+    if (b.subject >= proposals.size() || b.variant >= proposals[b.subject].variants.size()) continue;
+    const detect::SubjectProposal& p = proposals[b.subject];
+    const detect::VariantProposal& variant = p.variants[b.variant];
+    b.button->setEnabled(canConfirm && !variant.ambiguous && !confirmed(controller_, p.term, variant.value));
+  }
+}
+
+}  // namespace tarvela::ui
