@@ -139,6 +139,7 @@ class Masking {
     text_ = std::move(free.text);
     inputSpans_ = std::move(free.spans);
     for (size_t i = 0; i < inputSpans_.size(); ++i) {
+      stopPointEvery(i);
       // A span of blanks is copied unchanged: there is nothing to protect.
       if (onlyBlanks(inputSpans_[i].value)) continue;
       Item item;
@@ -271,12 +272,14 @@ class Masking {
     std::vector<std::u16string> order;
     std::unordered_map<std::u16string, std::vector<size_t>> spansOf;
     for (size_t k = 0; k < numbers.size(); ++k) {
+      stopPointEvery(k);
       auto [it, inserted] = spansOf.try_emplace(numbers[k].placeholder);
       if (inserted) order.push_back(numbers[k].placeholder);
       it->second.push_back(k);
     }
     std::vector<std::u16string> toAllocate;
     for (const auto& placeholder : order) {
+      stopPointEvery(++done);
       const auto& ks = spansOf[placeholder];
       const BaselineNumber& n = numbers[ks.front()];
       const Item& first = items_[sharedItems[ks.front()]];
@@ -299,6 +302,7 @@ class Masking {
     }
     // Replacements are allocated once every adopted number is in use.
     for (const auto& placeholder : toAllocate) {
+      stopPointEvery(++done);
       const auto& ks = spansOf[placeholder];
       const Item& first = items_[sharedItems[ks.front()]];
       adopt(allocate(first.code, firstValue(first)), ks, sharedItems);
@@ -381,6 +385,7 @@ class Masking {
   // Keys of every entry now in the map, for the spans still to number.
   void buildKeyTable() {
     for (size_t e = 0; e < entries_.size(); ++e) {
+      stopPointEvery(e);
       const WorkEntry& entry = entries_[e];
       if (entry.type != "PERSONA") {
         for (const auto& form : entry.allForms()) keyTable_[valueKeyString(entry.type, form)] = e;
@@ -408,6 +413,7 @@ class Masking {
     markSubjectSpans();
     std::vector<size_t> groups[4];
     for (size_t i = 0; i < items_.size(); ++i) {
+      stopPointEvery(i);
       const Item& item = items_[i];
       if (item.baselineNumbered) {
         groups[0].push_back(i);
@@ -431,7 +437,9 @@ class Masking {
         addUnique(owners[fromUtf8(subjects_[s].type) + u'|' + subjectForm(v)], s);
       }
     }
+    size_t done = 0;
     for (Item& item : items_) {
+      stopPointEvery(++done);
       const auto it = owners.find(fromUtf8(item.code) + u'|' + subjectForm(item.span.value));
       if (it != owners.end() && it->second.size() == 1) {
         item.subject = true;
@@ -469,6 +477,7 @@ class Masking {
     size_t found = kNoEntry;
     size_t matches = 0;
     for (size_t e = 0; e < entries_.size(); ++e) {
+      stopPointEvery(e);
       const WorkEntry& entry = entries_[e];
       if (entry.removed || presentInText(entry.placeholder) || entry.type != s.type || entry.value != s.term) continue;
       found = e;
