@@ -107,6 +107,8 @@ TEST(ForeignAddresses, InTheirOwnShape) {
                  {"Address: 221 Baker Street", "INDIRIZZO:221 Baker Street"},
                  {"we met at 221 Baker Street yesterday", ""},  // no label, no postal code
                  {"Lieferung an Lindenweg 12a, 80331 München", "INDIRIZZO:Lindenweg 12a, 80331 München"},
+                 // The name begins after a hyphen of a word that starts in lower case.
+                 {"groß-Bahnhofstraße 5", "INDIRIZZO:Bahnhofstraße 5"},
                  {"12 rue de la Paix, Paris", "INDIRIZZO:12 rue de la Paix"},
                  {"12 Keizersgracht, 1015 CS Amsterdam", "INDIRIZZO:12 Keizersgracht, 1015 CS Amsterdam"},
                  {"ul. Nowy Świat 5, 00-001 Warszawa", "INDIRIZZO:ul. Nowy Świat 5, 00-001 Warszawa"},

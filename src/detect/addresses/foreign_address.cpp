@@ -102,42 +102,13 @@ void detectBaselineUsUkAddresses(std::u16string_view text, SpanList& out) {
   usUkAddresses(text, out, street, town, false);
 }
 
-void detectGermanAddresses(std::u16string_view text, SpanList& out) {
-  static const Regex plain("(?<![\\p{L}])(?:Strasse|Straße)[ \\t]{1,8}\\d{1,4}[a-z]?(?![\\p{L}\\d])");
-  static const Regex compound(
-      "(?<![\\p{L}])[\\p{Lu}][\\p{L}-]*(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]{1,8}"
-      "\\d{1,4}[a-z]?(?:,?[ \\t]{1,8}\\d{4,5}[ \\t]{1,8}[\\p{Lu}][\\p{L}-]+)?");
-  addAll(plain, text, out);
-  // A compound name can only begin at the start of a word that ends in a
-  // street suffix followed by a house number.
-  static const Regex suffix("(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]{1,8}\\d");
-  std::vector<size_t> starts;
-  suffix.forEach(text, [&](const Regex::Match& m) {
-    size_t b = m.start;
-    while (b > 0 && (text[b - 1] == u'-' || unicode::isLetter(codePointAt(text, b - 1).value) ||
-                     isLowSurrogate(text[b - 1]))) {
-      --b;
-    }
-    starts.push_back(b);
-    return true;
-  });
-  std::sort(starts.begin(), starts.end());
-  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  forEachCandidateMatch(text, compound, [&](size_t pos) { return nextListed(starts, pos); }, [&](const Regex::Match& m) {
-    out.push_back(makeSpan("INDIRIZZO", text, m.start, m.end));
-    return true;
-  });
-}
-
-void detectBaselineGermanAddresses(std::u16string_view text, SpanList& out) {
-  static const Regex compound(
-      "(?<![\\p{L}])[\\p{Lu}][\\p{L}-]*(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]+"
-      "\\d{1,4}[a-z]?(?:,?[ \\t]+\\d{4,5}[ \\t]+[\\p{Lu}][\\p{L}-]+)?");
-  // A match ends its first word with a street suffix followed by spaces and a
-  // house number, and begins at the first capital of that word (letters and
-  // hyphens) that starts it or follows a hyphen. Trying the pattern only
-  // there keeps long hyphenated words from being read again at every capital.
-  static const Regex suffix("(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]+\\d");
+// Where a compound German street name can begin: a match of `suffix` (a
+// street suffix, spaces and a house number) ends the first word of the name,
+// which begins at the first capital of that word (letters and hyphens) that
+// starts it or follows a hyphen. Trying the street pattern only there keeps
+// long hyphenated words from being read again at every capital. Sorted,
+// without repeats.
+std::vector<size_t> compoundStreetStarts(std::u16string_view text, const Regex& suffix) {
   std::vector<size_t> starts;
   suffix.forEach(text, [&](const Regex::Match& m) {
     size_t b = m.start;
@@ -157,6 +128,29 @@ void detectBaselineGermanAddresses(std::u16string_view text, SpanList& out) {
   });
   std::sort(starts.begin(), starts.end());
   starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  return starts;
+}
+
+void detectGermanAddresses(std::u16string_view text, SpanList& out) {
+  static const Regex plain("(?<![\\p{L}])(?:Strasse|Straße)[ \\t]{1,8}\\d{1,4}[a-z]?(?![\\p{L}\\d])");
+  static const Regex compound(
+      "(?<![\\p{L}])[\\p{Lu}][\\p{L}-]*(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]{1,8}"
+      "\\d{1,4}[a-z]?(?:,?[ \\t]{1,8}\\d{4,5}[ \\t]{1,8}[\\p{Lu}][\\p{L}-]+)?");
+  addAll(plain, text, out);
+  static const Regex suffix("(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]{1,8}\\d");
+  const std::vector<size_t> starts = compoundStreetStarts(text, suffix);
+  forEachCandidateMatch(text, compound, [&](size_t pos) { return nextListed(starts, pos); }, [&](const Regex::Match& m) {
+    out.push_back(makeSpan("INDIRIZZO", text, m.start, m.end));
+    return true;
+  });
+}
+
+void detectBaselineGermanAddresses(std::u16string_view text, SpanList& out) {
+  static const Regex compound(
+      "(?<![\\p{L}])[\\p{Lu}][\\p{L}-]*(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]+"
+      "\\d{1,4}[a-z]?(?:,?[ \\t]+\\d{4,5}[ \\t]+[\\p{Lu}][\\p{L}-]+)?");
+  static const Regex suffix("(?:straße|strasse|str\\.|weg|allee|platz|gasse|ring|damm|ufer)[ \\t]+\\d");
+  const std::vector<size_t> starts = compoundStreetStarts(text, suffix);
   forEachCandidateMatch(text, compound, [&](size_t pos) { return nextListed(starts, pos); }, [&](const Regex::Match& m) {
     out.push_back(makeSpan("INDIRIZZO", text, m.start, m.end));
     return true;

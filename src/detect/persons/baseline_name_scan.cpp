@@ -22,18 +22,6 @@ size_t skipTabsAndSpaces(std::u16string_view s, size_t i) {
   return i;
 }
 
-// Tax-code shape: six letters, two digits, a letter, two digits, a letter,
-// three digits, a letter.
-bool taxCodeShapeAt(std::u16string_view s, size_t p) {
-  static constexpr const char* kShape = "LLLLLLDDLDDLDDDL";
-  if (p + 16 > s.size()) return false;
-  for (size_t k = 0; k < 16; ++k) {
-    const char16_t c = s[p + k];
-    if (kShape[k] == 'L' ? !isAsciiLetter(c) : !isAsciiDigit(c)) return false;
-  }
-  return true;
-}
-
 // "lo", "la", "li", "de", "del", "della", "dello", "dell", "di", "da", "dal",
 // "dalla" in any case: particles that join a capitalised surname even when it
 // is an ordinary word ("Della Valle").
@@ -42,12 +30,6 @@ bool joiningParticle(std::u16string_view w) {
                                                    u"della", u"dello", u"di", u"la", u"li", u"lo"};
   const std::u16string lower = lowerWord(w);
   return std::find(std::begin(kWords), std::end(kWords), lower) != std::end(kWords);
-}
-
-// Place-name openings ("San", "Santa", "Sant'…", "Castel…").
-bool placeOpening(std::u16string_view w) {
-  if (w == u"San" || w == u"Santa" || w == u"Sesto" || w == u"Borgo" || w == u"Monte" || w == u"Villa") return true;
-  return w.starts_with(u"Sant'") || w.starts_with(u"Sant\u2019") || w.starts_with(u"Castel");
 }
 
 size_t letterCount(std::u16string_view w) {
@@ -343,9 +325,7 @@ class Scan {
       const size_t from = lineStarts_[line];
       const size_t to = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 1 : text_.size();
       const std::u16string_view s = text_.substr(from, to - from);
-      bool flag = s.find(u'@') != std::u16string_view::npos;
-      for (size_t p = 0; !flag && p + 16 <= s.size(); ++p) flag = taxCodeShapeAt(s, p);
-      lineFlags_[line] = flag ? 1 : 0;
+      lineFlags_[line] = contactOrCodeLine(s) ? 1 : 0;
     }
     return lineFlags_[line] == 1;
   }

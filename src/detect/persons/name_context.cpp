@@ -282,4 +282,20 @@ bool signingVerbAfter(std::u16string_view text, size_t pos, size_t window, bool 
   return (withSottoscrive ? verb : verbShort).test(w);
 }
 
+bool contactOrCodeLine(std::u16string_view line) {
+  if (line.find(u'@') != std::u16string_view::npos) return true;
+  static constexpr std::string_view kShape = "LLLLLLDDLDDLDDDL";
+  for (size_t p = 0; p + kShape.size() <= line.size(); ++p) {
+    size_t k = 0;
+    while (k < kShape.size() && (kShape[k] == 'L' ? isAsciiLetter(line[p + k]) : isAsciiDigit(line[p + k]))) ++k;
+    if (k == kShape.size()) return true;
+  }
+  return false;
+}
+
+bool placeOpening(std::u16string_view w) {
+  if (w == u"San" || w == u"Santa" || w == u"Sesto" || w == u"Borgo" || w == u"Monte" || w == u"Villa") return true;
+  return w.starts_with(u"Sant'") || w.starts_with(u"Sant\u2019") || w.starts_with(u"Castel");
+}
+
 }  // namespace tarvela::detect

@@ -67,6 +67,15 @@ bool followedByColon(std::u16string_view text, size_t end);
 // "firma", "conferma", "dichiara", "sottoscrive" as a word, within `window`.
 bool signingVerbAfter(std::u16string_view text, size_t pos, size_t window, bool withSottoscrive = true);
 
+// A line that holds an "@" or a tax-code shape (six letters, two digits, a
+// letter, two digits, a letter, three digits, a letter): a contact or data
+// line, where a capitalised run is not taken for a name.
+bool contactOrCodeLine(std::u16string_view line);
+
+// A place-name opening ("San", "Santa", "Sesto", "Borgo", "Monte", "Villa",
+// "Sant'…", "Castel…").
+bool placeOpening(std::u16string_view word);
+
 // The window of at most `n` characters before or from a position.
 inline std::u16string_view before(std::u16string_view text, size_t pos, size_t n) {
   const size_t from = pos > n ? pos - n : 0;

@@ -27,28 +27,10 @@ bool onlyTabsOrSpaces(std::u16string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char16_t c) { return isTabOrSpace(c); });
 }
 
-// Tax-code shape: six letters, two digits, a letter, two digits, a letter,
-// three digits, a letter.
-bool taxCodeShapeAt(std::u16string_view s, size_t p) {
-  static constexpr const char* kShape = "LLLLLLDDLDDLDDDL";
-  if (p + 16 > s.size()) return false;
-  for (size_t k = 0; k < 16; ++k) {
-    const char16_t c = s[p + k];
-    if (kShape[k] == 'L' ? !isAsciiLetter(c) : !isAsciiDigit(c)) return false;
-  }
-  return true;
-}
-
 size_t lastNonSpace(std::u16string_view s) {
   size_t k = s.size();
   while (k > 0 && isSpaceChar(s[k - 1])) --k;
   return k;
-}
-
-// Place-name openings ("San", "Santa", "Sant'…", "Castel…").
-bool placeOpening(std::u16string_view w) {
-  if (w == u"San" || w == u"Santa" || w == u"Sesto" || w == u"Borgo" || w == u"Monte" || w == u"Villa") return true;
-  return w.starts_with(u"Sant'") || w.starts_with(u"Sant\u2019") || w.starts_with(u"Castel");
 }
 
 class Scan {
@@ -281,9 +263,7 @@ class Scan {
     if (lineFlags_[line] < 0) {
       const size_t from = c_.lineStart(pos), to = c_.lineEnd(pos);
       std::u16string_view s = text_.substr(from, to - from);
-      bool flag = s.find(u'@') != std::u16string_view::npos;
-      for (size_t p = 0; !flag && p + 16 <= s.size(); ++p) flag = taxCodeShapeAt(s, p);
-      lineFlags_[line] = flag ? 1 : 0;
+      lineFlags_[line] = contactOrCodeLine(s) ? 1 : 0;
     }
     return lineFlags_[line] == 1;
   }
