@@ -10,26 +10,10 @@ source="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); }
-fail() {
-  failed=$((failed + 1))
-  echo "FAILED: $*"
-}
-# check NAME COMMAND...: the command succeeds.
-check() {
-  local name="$1"
-  shift
-  local out
-  if out=$("$@" 2>&1); then pass; else fail "$name"; printf '%s\n' "$out" | head -n 8; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 if ! cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1; then
-  cat "$work/install.log"
-  echo "0 passed, 1 failed"
-  exit 1
+  stopAfter "$work/install.log"
 fi
 
 # The layout: exactly these files. The module sits in a private folder of
@@ -127,5 +111,4 @@ else
   echo "strace is not installed: the desktop program's start is not checked"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

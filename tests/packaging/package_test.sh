@@ -9,28 +9,12 @@ set -u
 build="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); }
-fail() {
-  failed=$((failed + 1))
-  echo "FAILED: $*"
-}
-# check NAME COMMAND...: the command succeeds.
-check() {
-  local name="$1"
-  shift
-  local out
-  if out=$("$@" 2>&1); then pass; else fail "$name"; printf '%s\n' "$out" | head -n 8; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # The package, and the same program as a later version to upgrade to.
 if ! (cd "$build" && cpack -G DEB -B "$work/first" && cpack -G DEB -B "$work/later" -D CPACK_PACKAGE_VERSION=0.1.0+1) \
   >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log"
-  echo "0 passed, 1 failed"
-  exit 1
+  stopAfter "$work/cpack.log"
 fi
 deb=$(ls "$work"/first/tarvela_*.deb)
 later=$(ls "$work"/later/tarvela_*.deb)
@@ -117,5 +101,4 @@ check "removal keeps the user's data" cmp "$work/settings.before" "$settings"
 check "purge" dpkg_root -P tarvela
 check "purge keeps the user's data" cmp "$work/settings.before" "$settings"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
