@@ -4,9 +4,11 @@
 
 #include "app/batch.h"
 #include "cli/document_loading.h"
+#include "cli/interrupt.h"
 #include "cli/passphrase_input.h"
 #include "core/crypto.h"
 #include "core/failure.h"
+#include "core/job_stop.h"
 #include "core/utf.h"
 #include "ingest/input_limits.h"
 #include "mask/map_file.h"
@@ -36,17 +38,24 @@ int runBatchCommand(const std::vector<std::string>& paths, bool protect, const O
   };
   std::vector<std::u16string> names;
   for (const auto& path : paths) names.push_back(fileNameOf(path));
+  // One Ctrl-C stops the whole batch (not only the file being read), and
+  // nothing is written.
+  const InterruptGuard interrupt;
+  analysis.stop = interrupt.token();
   BatchOptions batchOptions;
   batchOptions.protect = protect;
+  batchOptions.reduce = analysis.reduce;
   batchOptions.format = pipeline.format;
   batchOptions.language = context.language;
   const BatchResult batch = runBatch(
       names,
-      [&](size_t i) {
-        if (isBlankInput(readFileBytes(paths[i]))) throw Failure::noText();
-        return analysePath(paths[i], analysis, context);
+      [&](size_t i, bool reduce) {
+        AnalysisOptions fileAnalysis = analysis;
+        fileAnalysis.reduce = reduce;
+        return analysePath(paths[i], fileAnalysis, context);
       },
       batchOptions);
+  if (interrupt.interrupted()) throw JobStopped();
 
   for (size_t i = 0; i < batch.files.size(); ++i) {
     const BatchFileResult& f = batch.files[i];

@@ -1,15 +1,13 @@
-// The desktop program: one window, in English at start, replaced by a window
-// in the other language when the user switches it.
+// The desktop program: one window, in English at start; the window changes
+// its language in place when the user switches it.
 #include <QApplication>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <cstdio>
-#include <memory>
 
 #include "app/desktop/document_engine.h"
 #include "app/desktop/preferences_store.h"
 #include "core/memory_policy.h"
-#include "host/qt_translations.h"
 #include "host/quit_on_signal.h"
 #include "host/window_config.h"
 #include "ingest/ocr/single_threaded_ocr.h"
@@ -36,27 +34,15 @@ int main(int argc, char** argv) {
   tarvela::host::quitOnTerminationSignals();
   try {
     tarvela::desktop::PreferencesStore preferences;
-    std::unique_ptr<tarvela::ui::MainWindow> window;
-    std::function<void(tarvela::Language)> open = [&](tarvela::Language language) {
-      tarvela::host::useQtTranslations(language);
-      tarvela::ui::FrameOptions options = tarvela::host::frameOptions(language);
-      options.engine = tarvela::desktop::pipelineEngine;
-      auto next = std::make_unique<tarvela::ui::MainWindow>(std::move(options), preferences);
-      QObject::connect(next.get(), &tarvela::ui::MainWindow::languageSwitchRequested, &app,
-                       [&](tarvela::Language other) {
-                         // Replaced after the current event: the old window is still on the stack.
-                         QMetaObject::invokeMethod(&app, [&, other] { open(other); }, Qt::QueuedConnection);
-                       });
-      if (window) next->setGeometry(window->geometry());
-      next->show();
-      window = std::move(next);
-    };
-    open(tarvela::Language::en);
+    tarvela::ui::FrameOptions options = tarvela::host::frameOptions(tarvela::Language::en);
+    options.engine = tarvela::desktop::pipelineEngine;
+    tarvela::ui::MainWindow window(std::move(options), preferences);
+    window.show();
     // Files given on the command line ("Open with", a drop on the program's
     // icon) are opened as if chosen: several start the batch view.
     QStringList files = app.arguments();
     files.removeFirst();
-    if (!files.isEmpty() && window->prepareScreen()) window->prepareScreen()->openPaths(files);
+    if (!files.isEmpty()) window.prepareScreen()->openPaths(files);
     return app.exec();
   } catch (const std::exception& failure) {
     return startupFailure(failure.what());

@@ -26,7 +26,10 @@ void quitOnTerminationSignals() {
   QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(), [] {
     char byte = 0;
     [[maybe_unused]] const ssize_t got = ::read(signalSocket[1], &byte, 1);
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first offers the windows a close event, and
+    // the leaving question it can raise would keep the program waiting for an
+    // answer nobody can give once the session ends.
+    QCoreApplication::exit(0);
   });
   struct sigaction action {};
   action.sa_handler = onSignal;

@@ -4,7 +4,8 @@
 // SIGHUP). Without a handler the process dies on the spot and what it would
 // clean at exit stays behind: the private folders of drawn images and of
 // files dragged out, which can hold document text. quitOnTerminationSignals()
-// turns those signals into a normal end of the event loop, so every exit
+// turns those signals into a normal end of the event loop (without the
+// leaving question: the system will not wait for an answer), so every exit
 // path removes them.
 //
 // Thread-safety: call once from main(), after the application object exists.

@@ -22,77 +22,92 @@ QStringList linesOf(const QString& text) { return text.split(QLatin1Char('\n'));
 
 DictionariesCard::DictionariesCard(const Strings& strings, desktop::PreferencesStore& store,
                                    desktop::DocumentController& controller, QWidget* parent)
-    : QFrame(parent), strings_(strings), store_(store), controller_(controller) {
+    : QFrame(parent), strings_(&strings), store_(store), controller_(controller) {
   setObjectName(QStringLiteral("dictionariesCard"));
   setProperty("role", QStringLiteral("inset"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 12, 14, 12);
   layout->setSpacing(8);
 
-  auto* title = makeLabel(QStringLiteral("dictionariesTitle"), QStringLiteral("heading"), this);
-  title->setText(strings_.dictionariesTitle);
-  layout->addWidget(title);
+  title_ = makeLabel(QStringLiteral("dictionariesTitle"), QStringLiteral("heading"), this);
+  layout->addWidget(title_);
 
   auto* selectorRow = new QHBoxLayout;
-  auto* selectorLabel = makeLabel(QStringLiteral("dictionaryToUseLabel"), QStringLiteral("strong"), this);
-  selectorLabel->setText(strings_.dictionaryToUse);
-  selectorLabel->setWordWrap(false);
+  selectorLabel_ = makeLabel(QStringLiteral("dictionaryToUseLabel"), QStringLiteral("strong"), this);
+  selectorLabel_->setWordWrap(false);
   selector_ = new QComboBox(this);
   selector_->setObjectName(QStringLiteral("dictionarySelector"));
-  selector_->setAccessibleName(strings_.dictionaryToUse);
-  selectorLabel->setBuddy(selector_);
+  selectorLabel_->setBuddy(selector_);
   connect(selector_, &QComboBox::activated, this, [this] {
-    setMessage(QString(), false);
+    setMessage(nullptr, false);
     refresh();
   });
-  selectorRow->addWidget(selectorLabel);
+  selectorRow->addWidget(selectorLabel_);
   selectorRow->addWidget(selector_, 1);
   layout->addLayout(selectorRow);
 
   auto* actions = new QHBoxLayout;
-  use_ = makeButton(QStringLiteral("useDictionary"), strings_.useDictionary, QString(), this);
-  delete_ = makeButton(QStringLiteral("deleteDictionary"), strings_.deleteDictionary, QString(), this);
-  auto* fresh = makeButton(QStringLiteral("newDictionary"), strings_.newDictionary, QString(), this);
+  use_ = makeButton(QStringLiteral("useDictionary"), QString(), QString(), this);
+  delete_ = makeButton(QStringLiteral("deleteDictionary"), QString(), QString(), this);
+  new_ = makeButton(QStringLiteral("newDictionary"), QString(), QString(), this);
   connect(use_, &QPushButton::clicked, this, &DictionariesCard::useSelected);
   connect(delete_, &QPushButton::clicked, this, &DictionariesCard::deleteSelected);
-  connect(fresh, &QPushButton::clicked, this, &DictionariesCard::startNew);
+  connect(new_, &QPushButton::clicked, this, &DictionariesCard::startNew);
   actions->addWidget(use_);
   actions->addWidget(delete_);
-  actions->addWidget(fresh);
+  actions->addWidget(new_);
   actions->addStretch(1);
   layout->addLayout(actions);
   selectHint_ = makeLabel(QStringLiteral("dictionarySelectHint"), QStringLiteral("muted"), this);
-  selectHint_->setText(strings_.dictionarySelectHint);
   layout->addWidget(selectHint_);
 
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("dictionaryName"));
-  name_->setPlaceholderText(strings_.dictionaryName);
-  name_->setAccessibleName(strings_.dictionaryName);
   layout->addWidget(name_);
 
   namesTitle_ = makeLabel(QStringLiteral("confirmedNamesTitle"), QStringLiteral("strong"), this);
-  namesTitle_->setText(strings_.confirmedNames);
   names_ = makeLabel(QStringLiteral("confirmedNames"), QString(), this);
   layout->addWidget(namesTitle_);
   layout->addWidget(names_);
 
-  save_ = makeButton(QStringLiteral("saveDictionary"), strings_.saveDictionary, QStringLiteral("primary"), this);
+  save_ = makeButton(QStringLiteral("saveDictionary"), QString(), QStringLiteral("primary"), this);
   connect(save_, &QPushButton::clicked, this, &DictionariesCard::save);
   layout->addWidget(save_, 0, Qt::AlignLeft);
   saveHint_ = makeLabel(QStringLiteral("saveDictionaryHint"), QStringLiteral("muted"), this);
-  saveHint_->setText(strings_.saveDictionaryHint);
   layout->addWidget(saveHint_);
-  for (const QString& text : {strings_.dictionaryLocalOnly, strings_.dictionaryWhatIsSaved}) {
-    auto* note = makeLabel(QStringLiteral("dictionaryNote"), QStringLiteral("muted"), this);
-    note->setText(text);
-    layout->addWidget(note);
-  }
+  localOnly_ = makeLabel(QStringLiteral("dictionaryNote"), QStringLiteral("muted"), this);
+  whatIsSaved_ = makeLabel(QStringLiteral("dictionaryNote"), QStringLiteral("muted"), this);
+  layout->addWidget(localOnly_);
+  layout->addWidget(whatIsSaved_);
   message_ = makeLabel(QStringLiteral("dictionaryMessage"), QStringLiteral("status"), this);
   message_->hide();
   layout->addWidget(message_);
 
+  retranslate(strings);
   reloadSelector(QString());
+}
+
+void DictionariesCard::retranslate(const Strings& strings) {
+  strings_ = &strings;
+  title_->setText(strings.dictionariesTitle);
+  selectorLabel_->setText(strings.dictionaryToUse);
+  selector_->setAccessibleName(strings.dictionaryToUse);
+  if (selector_->count() > 0) selector_->setItemText(0, strings.personalDictionary);
+  const std::pair<QPushButton*, QString> buttons[] = {
+      {use_, strings.useDictionary}, {delete_, strings.deleteDictionary}, {new_, strings.newDictionary},
+      {save_, strings.saveDictionary}};
+  for (const auto& [button, text] : buttons) {
+    button->setText(text);
+    button->setAccessibleName(text);
+  }
+  selectHint_->setText(strings.dictionarySelectHint);
+  name_->setPlaceholderText(strings.dictionaryName);
+  name_->setAccessibleName(strings.dictionaryName);
+  namesTitle_->setText(strings.confirmedNames);
+  saveHint_->setText(strings.saveDictionaryHint);
+  localOnly_->setText(strings.dictionaryLocalOnly);
+  whatIsSaved_->setText(strings.dictionaryWhatIsSaved);
+  if (messageKey_) message_->setText(strings.*messageKey_);
 }
 
 void DictionariesCard::showEvent(QShowEvent* event) {
@@ -103,7 +118,7 @@ void DictionariesCard::showEvent(QShowEvent* event) {
 void DictionariesCard::reloadSelector(const QString& name) {
   stored_ = store_.listDictionaries();
   selector_->clear();
-  selector_->addItem(strings_.personalDictionary, QString());
+  selector_->addItem(strings_->personalDictionary, QString());
   for (const desktop::SavedDictionary& d : stored_) {
     if (!d.name.isEmpty() && selector_->findData(d.name) < 0) selector_->addItem(d.name, d.name);
   }
@@ -148,31 +163,32 @@ void DictionariesCard::useSelected() {
   stored_ = store_.listDictionaries();
   const desktop::SavedDictionary* dictionary = selectedDictionary();
   if (!dictionary) {
-    setMessage(strings_.dictionariesFailed, true);
+    setMessage(&Strings::dictionariesFailed, true);
     reloadSelector(selectedName());
     return;
   }
   const QString subjects = dictionary->subjects.join(QLatin1Char('\n'));
   const QString terms = dictionary->terms.join(QLatin1Char('\n'));
-  setMessage(strings_.entriesLoaded, false);
+  setMessage(&Strings::entriesLoaded, false);
   controller_.useDictionary(subjects, terms);
 }
 
 void DictionariesCard::deleteSelected() {
   const QString name = selectedName();
-  const QString shown = name.isEmpty() ? strings_.personalDictionary : name;
-  if (!dialogs::confirm(this, strings_.deleteDictionaryQuestion(shown), strings_.deleteDictionary, strings_.cancel)) {
+  const Strings& s = *strings_;
+  const QString shown = name.isEmpty() ? s.personalDictionary : name;
+  if (!dialogs::confirm(this, s.deleteDictionaryQuestion(shown), s.deleteDictionary, s.cancel)) {
     return;
   }
   const bool deleted = store_.deleteDictionary(name);
-  setMessage(deleted ? strings_.dictionariesCleared : strings_.dictionariesFailed, !deleted);
+  setMessage(deleted ? &Strings::dictionariesCleared : &Strings::dictionariesFailed, !deleted);
   reloadSelector(name);
 }
 
 void DictionariesCard::startNew() {
   selector_->setCurrentIndex(0);
   name_->clear();
-  setMessage(QString(), false);
+  setMessage(nullptr, false);
   controller_.setSubjectsText(QString());
   controller_.setDictionaryText(QString());
   refresh();
@@ -182,13 +198,14 @@ void DictionariesCard::save() {
   const QString name = name_->text().trimmed();
   const bool saved = store_.saveDictionary(name, linesOf(controller_.subjectsText()) + confirmedNames_,
                                            linesOf(controller_.dictionaryText()));
-  setMessage(saved ? strings_.dictionarySaved : strings_.dictionariesFailed, !saved);
+  setMessage(saved ? &Strings::dictionarySaved : &Strings::dictionariesFailed, !saved);
   reloadSelector(saved ? name : selectedName());
 }
 
-void DictionariesCard::setMessage(const QString& text, bool failure) {
-  message_->setText(text);
-  message_->setVisible(!text.isEmpty());
+void DictionariesCard::setMessage(QString Strings::* text, bool failure) {
+  messageKey_ = text;
+  message_->setText(text ? strings_->*text : QString());
+  message_->setVisible(text != nullptr);
   message_->setProperty("role", failure ? QStringLiteral("alert") : QStringLiteral("status"));
   message_->style()->unpolish(message_);
   message_->style()->polish(message_);

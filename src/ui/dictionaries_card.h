@@ -46,6 +46,9 @@ class DictionariesCard : public QFrame {
 
   // Shows the controller's state (call on each of its changes).
   void refresh();
+  // Shows every text in the language of `strings`, the message shown too;
+  // the selection and the name typed stay.
+  void retranslate(const Strings& strings);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -60,24 +63,32 @@ class DictionariesCard : public QFrame {
   void deleteSelected();
   void startNew();
   void save();
-  void setMessage(const QString& text, bool failure);
+  // The outcome line, one entry of the table; null hides it.
+  void setMessage(QString Strings::* text, bool failure);
 
-  const Strings& strings_;
+  const Strings* strings_;
   desktop::PreferencesStore& store_;
   desktop::DocumentController& controller_;
   std::vector<desktop::SavedDictionary> stored_;
   QStringList confirmedNames_;
   quint64 namesSerial_ = ~quint64(0);
 
+  QString Strings::* messageKey_ = nullptr;
+
+  QLabel* title_;
+  QLabel* selectorLabel_;
   QComboBox* selector_;
   QPushButton* use_;
   QPushButton* delete_;
+  QPushButton* new_;
   QLabel* selectHint_;
   QLineEdit* name_;
   QLabel* namesTitle_;
   QLabel* names_;
   QPushButton* save_;
   QLabel* saveHint_;
+  QLabel* localOnly_;
+  QLabel* whatIsSaved_;
   QLabel* message_;
 };
 

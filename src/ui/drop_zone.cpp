@@ -14,9 +14,8 @@
 
 namespace tarvela::ui {
 
-DropZone::DropZone(const Strings& strings, QWidget* parent) : QFrame(parent), strings_(strings) {
+DropZone::DropZone(const Strings& strings, QWidget* parent) : QFrame(parent), strings_(&strings) {
   setObjectName(QStringLiteral("dropZone"));
-  setAccessibleName(strings.dropZoneName);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   setCursor(Qt::PointingHandCursor);
@@ -38,6 +37,16 @@ DropZone::DropZone(const Strings& strings, QWidget* parent) : QFrame(parent), st
   layout->addWidget(mark_);
   layout->addWidget(title_);
   layout->addWidget(detail_);
+  retranslate(strings);
+}
+
+void DropZone::retranslate(const Strings& strings) {
+  strings_ = &strings;
+  setAccessibleName(strings.dropZoneName);
+  if (empty_) {
+    title_->setText(strings.upload);
+    detail_->setText(strings.uploadHint);
+  }
 }
 
 void DropZone::showEmpty(const QPixmap& mark) {
@@ -45,8 +54,9 @@ void DropZone::showEmpty(const QPixmap& mark) {
   mark_->setPixmap(mark);
   mark_->show();
   title_->setProperty("role", QStringLiteral("heading"));
-  title_->setText(strings_.upload);
-  detail_->setText(strings_.uploadHint);
+  empty_ = true;
+  title_->setText(strings_->upload);
+  detail_->setText(strings_->uploadHint);
   style()->polish(title_);
 }
 
@@ -54,6 +64,7 @@ void DropZone::showFile(const QString& name, const QString& details) {
   layout()->setContentsMargins(18, 12, 18, 12);
   mark_->hide();
   title_->setProperty("role", QStringLiteral("strong"));
+  empty_ = false;
   title_->setText(name);
   detail_->setText(details);
   style()->polish(title_);

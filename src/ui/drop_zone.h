@@ -23,6 +23,10 @@ class DropZone : public QFrame {
  public:
   DropZone(const Strings& strings, QWidget* parent = nullptr);
 
+  // Shows every text in the language of `strings` (the empty state's texts
+  // too; a file's name and details come again with the next showFile).
+  void retranslate(const Strings& strings);
+
   // Shows the empty state, or the compact state for a file.
   void showEmpty(const QPixmap& mark);
   void showFile(const QString& name, const QString& details);
@@ -41,7 +45,8 @@ class DropZone : public QFrame {
  private:
   void setDragOver(bool on);
 
-  const Strings& strings_;
+  const Strings* strings_;
+  bool empty_ = true;
   QLabel* mark_;
   QLabel* title_;
   QLabel* detail_;

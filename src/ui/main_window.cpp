@@ -19,6 +19,7 @@
 #include "ui/icons.h"
 #include "ui/more_tab.h"
 #include "ui/prepare_screen.h"
+#include "ui/qt_translations.h"
 #include "ui/restore_screen.h"
 #include "ui/shortcuts.h"
 #include "ui/strings.h"
@@ -42,9 +43,8 @@ QString sectionLabel(const Strings& s, const QString& id) {
 
 MainWindow::MainWindow(FrameOptions options, desktop::PreferencesStore& preferences, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), preferences_(preferences) {
-  const Strings& s = strings(options_.language);
+  useQtTranslations(options_.language);
   setObjectName(QStringLiteral("mainWindow"));
-  setWindowTitle(s.appTitle);
   setWindowIcon(windowIcon());
   setMinimumSize(760, 560);
   resize(1200, 840);
@@ -73,8 +73,6 @@ MainWindow::MainWindow(FrameOptions options, desktop::PreferencesStore& preferen
     tab->setObjectName(QStringLiteral("nav-") + id);
     tab->setProperty("role", QStringLiteral("nav"));
     tab->setProperty("section", id);
-    tab->setText(sectionLabel(s, id));
-    tab->setAccessibleName(sectionLabel(s, id));
     tab->setCheckable(true);
     tab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tab->setIconSize(QSize(20, 20));
@@ -87,7 +85,6 @@ MainWindow::MainWindow(FrameOptions options, desktop::PreferencesStore& preferen
     railLayout->addWidget(tab);
   }
   railLayout->addStretch(1);
-  rail_->setAccessibleName(s.navLabel);
   body->addWidget(rail_);
 
   stack_ = new QStackedWidget(central);
@@ -97,7 +94,6 @@ MainWindow::MainWindow(FrameOptions options, desktop::PreferencesStore& preferen
 
   bottomBar_ = new QFrame(central);
   bottomBar_->setObjectName(QStringLiteral("bottomBar"));
-  bottomBar_->setAccessibleName(s.navLabel);
   bottomLayout_ = new QHBoxLayout(bottomBar_);
   bottomLayout_->setContentsMargins(6, 4, 6, 4);
   bottomLayout_->setSpacing(4);
@@ -113,15 +109,15 @@ MainWindow::MainWindow(FrameOptions options, desktop::PreferencesStore& preferen
 
   buildSections();
   installShortcuts(*this);
+  retranslateFrame();
   refreshThemeDecor();
   showSection(options_.startSection);
-  if (!preferences_.writable()) setFeedback(s.settingsReadOnly);
+  if (!preferences_.writable()) setFeedback(textOf(&Strings::settingsReadOnly));
 }
 
 MainWindow::~MainWindow() = default;
 
 QWidget* MainWindow::buildHeader() {
-  const Strings& s = strings(options_.language);
   auto* header = new QFrame(this);
   header->setObjectName(QStringLiteral("header"));
   auto* layout = new QHBoxLayout(header);
@@ -129,10 +125,10 @@ QWidget* MainWindow::buildHeader() {
   layout->setSpacing(10);
   brand_ = new QLabel(header);
   brand_->setObjectName(QStringLiteral("brandMark"));
-  auto* name = new QLabel(s.appTitle, header);
-  name->setObjectName(QStringLiteral("brandName"));
+  brandName_ = new QLabel(header);
+  brandName_->setObjectName(QStringLiteral("brandName"));
   layout->addWidget(brand_);
-  layout->addWidget(name);
+  layout->addWidget(brandName_);
   layout->addStretch(1);
   themeSwitch_ = new QPushButton(header);
   themeSwitch_->setObjectName(QStringLiteral("themeSwitch"));
@@ -161,7 +157,7 @@ void MainWindow::buildSections() {
     if (id == QLatin1String("riduci")) {
       content = buildReduceSection(holder);
     } else if (id == QLatin1String("ripristina")) {
-      auto* restore = new RestoreScreen(options_.language, &session_, holder);
+      auto* restore = restore_ = new RestoreScreen(options_.language, &session_, holder);
       // The prepare screen is built first: its session changes reach the Restore section.
       if (prepare_) {
         connect(&prepare_->controller(), &desktop::DocumentController::sessionMapChanged, restore,
@@ -174,10 +170,9 @@ void MainWindow::buildSections() {
       }
       content = restore;
     } else {
-      auto* more = new MoreTab(options_.language, preferences_, options_.contactEndpoint, holder);
-      connect(more, &MoreTab::languageSwitchRequested, this, [this](Language language) {
-        if (confirmLeaving()) emit languageSwitchRequested(language);
-      });
+      auto* more = more_ = new MoreTab(options_.language, preferences_, options_.contactEndpoint, holder);
+      // Nothing is lost by a change of language: no question is asked.
+      connect(more, &MoreTab::languageSwitchRequested, this, &MainWindow::setLanguage);
       connect(more, &MoreTab::clearEverythingRequested, this, &MainWindow::clearEverything);
       connect(more, &MoreTab::feedback, this, &MainWindow::setFeedback);
       content = more;
@@ -260,6 +255,31 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::setLanguage(Language language) {
+  if (language == options_.language) return;
+  options_.language = language;
+  useQtTranslations(language);
+  retranslateFrame();
+  refreshThemeDecor();
+  prepare_->setLanguage(language);
+  restore_->setLanguage(language);
+  more_->setLanguage(language);
+  batch_->setLanguage(language);
+}
+
+void MainWindow::retranslateFrame() {
+  const Strings& s = strings(options_.language);
+  setWindowTitle(s.appTitle);
+  brandName_->setText(s.appTitle);
+  for (auto& [id, tab] : tabButtons_) {
+    tab->setText(sectionLabel(s, id));
+    tab->setAccessibleName(sectionLabel(s, id));
+  }
+  rail_->setAccessibleName(s.navLabel);
+  bottomBar_->setAccessibleName(s.navLabel);
+  setFeedback(feedbackText_);
+}
+
 bool MainWindow::confirmLeaving() {
   if (!session_.needsLeaveConfirmation()) return true;
   const Strings& s = strings(options_.language);
@@ -284,14 +304,14 @@ void MainWindow::clearEverything() {
   showSection(QStringLiteral("riduci"));
   applyStoredTheme();
   refreshThemeDecor();
-  setFeedback(removed ? s.cleared : s.clearFailed);
+  setFeedback(textOf(removed ? &Strings::cleared : &Strings::clearFailed));
 }
 
 void MainWindow::toggleTheme() {
   const QString next = currentTheme() == Theme::dark ? QStringLiteral("light") : QStringLiteral("dark");
   desktop::PreferencesUpdate update;
   update.theme = next;
-  if (!preferences_.update(update)) setFeedback(strings(options_.language).settingsReadOnly);
+  if (!preferences_.update(update)) setFeedback(textOf(&Strings::settingsReadOnly));
   applyTheme(next == QLatin1String("dark") ? Theme::dark : Theme::light);
   refreshThemeDecor();
 }
@@ -310,9 +330,10 @@ void MainWindow::refreshThemeDecor() {
   if (prepare_) prepare_->themeChanged();
 }
 
-void MainWindow::setFeedback(const QString& text) {
-  feedback_->setText(text);
-  feedback_->setVisible(!text.isEmpty());
+void MainWindow::setFeedback(ShownText text) {
+  feedbackText_ = std::move(text);
+  feedback_->setText(feedbackText_ ? feedbackText_(strings(options_.language)) : QString());
+  feedback_->setVisible(feedbackText_ != nullptr);
 }
 
 void MainWindow::setCompact(bool compact) {

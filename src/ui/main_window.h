@@ -5,7 +5,8 @@
 //
 // The frame holds the window-wide state: the current section, the session
 // state behind the leaving guard, the generation that "Clear everything"
-// advances (every section is then rebuilt afresh) and the theme.
+// advances (every section is then rebuilt afresh), the theme and the
+// interface language, which changes in place without losing any work.
 //
 // Thread-safety: GUI thread only.
 #pragma once
@@ -18,6 +19,7 @@
 #include "app/desktop/document_engine.h"
 #include "app/desktop/session_state.h"
 #include "core/language.h"
+#include "ui/shown_text.h"
 
 class QButtonGroup;
 class QFrame;
@@ -35,7 +37,9 @@ class PreferencesStore;
 namespace tarvela::ui {
 
 class BatchScreen;
+class MoreTab;
 class PrepareScreen;
+class RestoreScreen;
 
 // The section ids, in tab order.
 inline const QStringList kSections{QStringLiteral("riduci"), QStringLiteral("ripristina"), QStringLiteral("altro")};
@@ -62,16 +66,15 @@ class MainWindow : public QMainWindow {
   desktop::SessionState& session() { return session_; }
   PrepareScreen* prepareScreen() const { return prepare_; }
 
+  // Shows the whole window in another language, in place: the loaded
+  // document, the result with its edits, the settings, the review, the
+  // section and every section's state stay.
+  void setLanguage(Language language);
   // Asks before leaving when an unsaved map would be lost; true to go on.
   bool confirmLeaving();
   // Asks, then clears the session, the stored data and every section.
   void clearEverything();
   void toggleTheme();
-
- signals:
-  // The user chose the other language and confirmed leaving: the host
-  // replaces this window with one in that language.
-  void languageSwitchRequested(Language language);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -87,7 +90,10 @@ class MainWindow : public QMainWindow {
   void setCompact(bool compact);
   void applyStoredTheme();
   void refreshThemeDecor();
-  void setFeedback(const QString& text);
+  // The frame's own texts: title, tabs, navigation names, feedback line.
+  void retranslateFrame();
+  // The line at the foot of the window; null hides it.
+  void setFeedback(ShownText text);
 
   FrameOptions options_;
   desktop::PreferencesStore& preferences_;
@@ -97,6 +103,7 @@ class MainWindow : public QMainWindow {
   bool compact_ = false;
 
   QLabel* brand_;
+  QLabel* brandName_;
   QPushButton* themeSwitch_;
   QFrame* rail_;
   QFrame* bottomBar_;
@@ -107,7 +114,10 @@ class MainWindow : public QMainWindow {
   std::map<QString, QScrollArea*> panels_;
   PrepareScreen* prepare_ = nullptr;
   BatchScreen* batch_ = nullptr;
+  RestoreScreen* restore_ = nullptr;
+  MoreTab* more_ = nullptr;
   QLabel* feedback_;
+  ShownText feedbackText_;
 };
 
 }  // namespace tarvela::ui

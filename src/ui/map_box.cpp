@@ -14,22 +14,21 @@ namespace {
 constexpr int kMinPassphrase = 8;  // UTF-16 code units, as the Map file counts them
 }
 
-MapBox::MapBox(const Strings& strings, QWidget* parent) : QFrame(parent), strings_(strings) {
+MapBox::MapBox(const Strings& strings, QWidget* parent) : QFrame(parent), strings_(&strings) {
   setObjectName(QStringLiteral("mapBox"));
   setProperty("role", QStringLiteral("inset"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 12, 14, 12);
   layout->setSpacing(8);
-  auto* hint = new QLabel(strings_.mapHint, this);
-  hint->setObjectName(QStringLiteral("mapHint"));
-  hint->setWordWrap(true);
-  hint->setTextFormat(Qt::PlainText);
-  layout->addWidget(hint);
+  hint_ = new QLabel(this);
+  hint_->setObjectName(QStringLiteral("mapHint"));
+  hint_->setWordWrap(true);
+  hint_->setTextFormat(Qt::PlainText);
+  layout->addWidget(hint_);
 
-  open_ = new QPushButton(strings_.saveMap, this);
+  open_ = new QPushButton(this);
   open_->setObjectName(QStringLiteral("mapOpen"));
   open_->setProperty("role", QStringLiteral("link"));
-  open_->setAccessibleName(strings_.saveMap);
   open_->setCursor(Qt::PointingHandCursor);
   layout->addWidget(open_, 0, Qt::AlignLeft);
 
@@ -39,14 +38,11 @@ MapBox::MapBox(const Strings& strings, QWidget* parent) : QFrame(parent), string
   passphrase_ = new QLineEdit(form_);
   passphrase_->setObjectName(QStringLiteral("passphrase"));
   passphrase_->setEchoMode(QLineEdit::Password);
-  passphrase_->setPlaceholderText(strings_.passPlaceholder);
-  passphrase_->setAccessibleName(strings_.passLabel);
   // A new secret: keep it out of input-method history and prediction.
   passphrase_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                                    Qt::ImhNoAutoUppercase);
-  save_ = new QPushButton(strings_.saveMap, form_);
+  save_ = new QPushButton(form_);
   save_->setObjectName(QStringLiteral("mapSave"));
-  save_->setAccessibleName(strings_.saveMap);
   save_->setProperty("role", QStringLiteral("primary"));
   row->addWidget(passphrase_, 1);
   row->addWidget(save_);
@@ -60,7 +56,19 @@ MapBox::MapBox(const Strings& strings, QWidget* parent) : QFrame(parent), string
   connect(passphrase_, &QLineEdit::textChanged, this, &MapBox::refresh);
   connect(passphrase_, &QLineEdit::returnPressed, this, &MapBox::submit);
   connect(save_, &QPushButton::clicked, this, &MapBox::submit);
+  retranslate(strings);
   refresh();
+}
+
+void MapBox::retranslate(const Strings& strings) {
+  strings_ = &strings;
+  hint_->setText(strings.mapHint);
+  for (QPushButton* button : {open_, save_}) {
+    button->setText(strings.saveMap);
+    button->setAccessibleName(strings.saveMap);
+  }
+  passphrase_->setPlaceholderText(strings.passPlaceholder);
+  passphrase_->setAccessibleName(strings.passLabel);
 }
 
 void MapBox::setReady(bool ready) {
@@ -79,11 +87,11 @@ void MapBox::submit() {
   if (!ready_) return;
   const QString passphrase = passphrase_->text();
   if (passphrase.size() < kMinPassphrase) {
-    emit refused(strings_.passTooShort);
+    emit refused(strings_->passTooShort);
     return;
   }
   if (passphrase.trimmed().isEmpty()) {
-    emit refused(strings_.passBlank);
+    emit refused(strings_->passBlank);
     return;
   }
   emit saveRequested(passphrase);

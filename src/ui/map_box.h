@@ -26,6 +26,9 @@ class MapBox : public QFrame {
  public:
   explicit MapBox(const Strings& strings, QWidget* parent = nullptr);
 
+  // Shows every text in the language of `strings`; the passphrase typed stays.
+  void retranslate(const Strings& strings);
+
   // The outputs are enabled and no map is being encrypted.
   void setReady(bool ready);
   // The map was saved: the field is emptied and closed.
@@ -40,7 +43,8 @@ class MapBox : public QFrame {
   void refresh();
   void submit();
 
-  const Strings& strings_;
+  const Strings* strings_;
+  QLabel* hint_;
   QPushButton* open_;
   QWidget* form_;
   QLineEdit* passphrase_;

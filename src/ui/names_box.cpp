@@ -16,12 +16,12 @@ namespace tarvela::ui {
 
 NamesBox::NamesBox(const Strings& strings, desktop::PreferencesStore& store, desktop::DocumentController& controller,
                    QWidget* parent)
-    : QWidget(parent), strings_(strings), controller_(controller) {
+    : QWidget(parent), strings_(&strings), controller_(controller) {
   setObjectName(QStringLiteral("namesBox"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(10);
-  toggle_ = makeButton(QStringLiteral("addNames"), strings_.addNames, QStringLiteral("link"), this);
+  toggle_ = makeButton(QStringLiteral("addNames"), QString(), QStringLiteral("link"), this);
   connect(toggle_, &QPushButton::clicked, this, [this] {
     open_ = !open_;
     refresh();
@@ -33,34 +33,45 @@ NamesBox::NamesBox(const Strings& strings, desktop::PreferencesStore& store, des
   auto* body = new QVBoxLayout(body_);
   body->setContentsMargins(0, 0, 0, 0);
   body->setSpacing(10);
-  subjects_ = new SubjectsCard(strings_, controller_, body_);
+  subjects_ = new SubjectsCard(strings, controller_, body_);
   body->addWidget(subjects_);
 
-  auto* entriesLabel = makeLabel(QStringLiteral("entriesLabel"), QStringLiteral("strong"), body_);
-  entriesLabel->setText(strings_.entriesLabel);
+  entriesLabel_ = makeLabel(QStringLiteral("entriesLabel"), QStringLiteral("strong"), body_);
   entries_ = new QPlainTextEdit(body_);
   entries_->setObjectName(QStringLiteral("entriesText"));
-  entries_->setAccessibleName(strings_.entriesLabel);
-  entries_->setPlaceholderText(strings_.entriesPlaceholder);
   entries_->setTabChangesFocus(true);
   entries_->setFixedHeight(entries_->fontMetrics().lineSpacing() * 3 + 20);
-  entriesLabel->setBuddy(entries_);
+  entriesLabel_->setBuddy(entries_);
   connect(entries_, &QPlainTextEdit::textChanged, this,
           [this] { controller_.setDictionaryText(entries_->toPlainText()); });
-  auto* entriesHint = makeLabel(QStringLiteral("entriesHint"), QStringLiteral("muted"), body_);
-  entriesHint->setText(strings_.entriesHint);
-  apply_ = makeButton(QStringLiteral("applyEntries"), strings_.applyEntries, QString(), body_);
+  entriesHint_ = makeLabel(QStringLiteral("entriesHint"), QStringLiteral("muted"), body_);
+  apply_ = makeButton(QStringLiteral("applyEntries"), QString(), QString(), body_);
   connect(apply_, &QPushButton::clicked, this, [this] { controller_.applyEntries(); });
   applyHint_ = makeLabel(QStringLiteral("applyHint"), QStringLiteral("muted"), body_);
-  body->addWidget(entriesLabel);
+  body->addWidget(entriesLabel_);
   body->addWidget(entries_);
-  body->addWidget(entriesHint);
+  body->addWidget(entriesHint_);
   body->addWidget(apply_, 0, Qt::AlignLeft);
   body->addWidget(applyHint_);
 
-  dictionaries_ = new DictionariesCard(strings_, store, controller_, body_);
+  dictionaries_ = new DictionariesCard(strings, store, controller_, body_);
   body->addWidget(dictionaries_);
   layout->addWidget(body_);
+  retranslate(strings);
+}
+
+void NamesBox::retranslate(const Strings& strings) {
+  strings_ = &strings;
+  toggle_->setText(strings.addNames);
+  toggle_->setAccessibleName(strings.addNames);
+  entriesLabel_->setText(strings.entriesLabel);
+  entries_->setAccessibleName(strings.entriesLabel);
+  entries_->setPlaceholderText(strings.entriesPlaceholder);
+  entriesHint_->setText(strings.entriesHint);
+  apply_->setText(strings.applyEntries);
+  apply_->setAccessibleName(strings.applyEntries);
+  subjects_->retranslate(strings);
+  dictionaries_->retranslate(strings);
   refresh();
 }
 
@@ -73,7 +84,7 @@ void NamesBox::refresh() {
   const bool canApply = controller_.hasFile() && !controller_.busy();
   apply_->setEnabled(canApply);
   applyHint_->setVisible(!canApply);
-  applyHint_->setText(controller_.hasFile() ? strings_.applyWhenIdle : strings_.applyNeedsFile);
+  applyHint_->setText(controller_.hasFile() ? strings_->applyWhenIdle : strings_->applyNeedsFile);
   subjects_->refresh();
   dictionaries_->refresh();
 }

@@ -36,15 +36,19 @@ class NamesBox : public QWidget {
 
   // Shows the controller's state (call on each of its changes).
   void refresh();
+  // Shows every text in the language of `strings`; what was typed stays.
+  void retranslate(const Strings& strings);
 
  private:
-  const Strings& strings_;
+  const Strings* strings_;
   desktop::DocumentController& controller_;
   bool open_ = false;
   QPushButton* toggle_;
   QWidget* body_;
   SubjectsCard* subjects_;
+  QLabel* entriesLabel_;
   QPlainTextEdit* entries_;
+  QLabel* entriesHint_;
   QPushButton* apply_;
   QLabel* applyHint_;
   DictionariesCard* dictionaries_;

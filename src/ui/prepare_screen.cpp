@@ -1,24 +1,19 @@
 #include "ui/prepare_screen.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScrollArea>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,10 +25,11 @@
 #include "ui/icons.h"
 #include "ui/locale_format.h"
 #include "ui/map_box.h"
-#include "ui/names_box.h"
 #include "ui/platform.h"
 #include "ui/result_tile.h"
 #include "ui/review_panel.h"
+#include "ui/settings_panel.h"
+#include "ui/shown_text.h"
 #include "ui/strings.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -111,17 +107,16 @@ bool hasProposedVariants(const DocumentController& c) {
                      [](const detect::SubjectProposal& p) { return !p.variants.empty(); });
 }
 
-QString formatName(const Strings& s, const std::string& key) {
-  if (key == "txt") return s.formats.txt;
-  if (key == "pdf") return s.formats.pdf;
-  return s.formats.md;
+// "Saved: …" with the names of the files written.
+ShownText savedText(const QString& names) {
+  return [names](const Strings& s) { return s.saved(names); };
 }
 
 }  // namespace
 
 PrepareScreen::PrepareScreen(desktop::DocumentEngine engine, Language language, desktop::SessionState* session,
                              desktop::PreferencesStore& store, QWidget* parent)
-    : QWidget(parent), strings_(strings(language)), language_(language) {
+    : QWidget(parent), strings_(&strings(language)), language_(language) {
   setObjectName(QStringLiteral("prepareScreen"));
   const std::vector<std::string> formats = engine.formats;
   controller_ = new DocumentController(std::move(engine), language, this, session);
@@ -129,45 +124,9 @@ PrepareScreen::PrepareScreen(desktop::DocumentEngine engine, Language language, 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(16);
-  auto* title = makeLabel(QStringLiteral("prepareTitle"), QStringLiteral("title"), this);
-  title->setText(strings_.tabPrepare);
-  page->addWidget(title);
-  buildUploadCard(page);
-
-  // The output formats the engine can write, as radio buttons.
-  auto* formatRow = new QHBoxLayout;
-  formatRow->setSpacing(16);
-  auto* formatLabel = makeLabel(QStringLiteral("formatLabel"), QStringLiteral("strong"), settings_);
-  formatLabel->setText(strings_.formatLabel);
-  formatLabel->setWordWrap(false);
-  formatRow->addWidget(formatLabel);
-  formatGroup_ = new QButtonGroup(this);
-  for (const std::string& key : formats) {
-    auto* radio = new QRadioButton(formatName(strings_, key), settings_);
-    radio->setObjectName(QStringLiteral("format-") + QString::fromStdString(key));
-    radio->setProperty("format", QString::fromStdString(key));
-    radio->setChecked(key == "md");
-    formatGroup_->addButton(radio);
-    formatRow->addWidget(radio);
-  }
-  formatRow->addStretch(1);
-  auto* formatBox = new QWidget(settings_);
-  formatBox->setObjectName(QStringLiteral("formatGroup"));
-  formatBox->setAccessibleName(strings_.formatLabel);
-  formatBox->setLayout(formatRow);
-  formatRow->setContentsMargins(0, 0, 0, 0);
-  static_cast<QVBoxLayout*>(settings_->layout())->insertWidget(1, formatBox);
-  connect(formatGroup_, &QButtonGroup::buttonClicked, this,
-          [this](QAbstractButton* button) { controller_->setFormat(button->property("format").toString()); });
-  // The format buttons come right after the switches in the tab order, as
-  // on screen; the names box, created after them, follows the settings.
-  QWidget* previous = reduceSwitch_;
-  for (QAbstractButton* radio : formatGroup_->buttons()) {
-    setTabOrder(previous, radio);
-    previous = radio;
-  }
-  namesBox_ = new NamesBox(strings_, store, *controller_, settings_);
-  settings_->layout()->addWidget(namesBox_);
+  title_ = makeLabel(QStringLiteral("prepareTitle"), QStringLiteral("title"), this);
+  page->addWidget(title_);
+  buildUploadCard(page, formats, store);
 
   buildResultCard(page);
   page->addStretch(1);
@@ -187,27 +146,74 @@ PrepareScreen::PrepareScreen(desktop::DocumentEngine engine, Language language, 
             switch (outcome) {
               case desktop::MapSave::Saved:
                 mapBox_->saved();
-                setStatus(strings_.mapSaved);
+                setStatus(textOf(&Strings::mapSaved));
                 break;
               case desktop::MapSave::Failed:
-                setStatus(failure);
+                setStatus(fixedText(failure));
                 break;
               case desktop::MapSave::WriteFailed:
-                setStatus(strings_.saveFailed);
+                setStatus(textOf(&Strings::saveFailed));
                 break;
             }
           });
+  retranslate(*strings_);
+}
+
+void PrepareScreen::setLanguage(Language language) {
+  language_ = language;
+  strings_ = &strings(language);
+  controller_->setLanguage(language);
+  retranslate(*strings_);
+}
+
+void PrepareScreen::retranslate(const Strings& strings) {
+  strings_ = &strings;
+  title_->setText(strings.tabPrepare);
+  dropZone_->retranslate(strings);
+  dropZone_->setToolTip(withShortcut(strings.upload, QKeySequence(Qt::CTRL | Qt::Key_O)));
+  removeFile_->setAccessibleName(strings.removeFile);
+  removeFile_->setToolTip(strings.removeFile);
+  setButtonText(retryLoad_, strings.retryLoad);
+  setButtonText(pasteToggle_, strings.pasteLabel);
+  pasteToggle_->setToolTip(strings.pasteShortcutHint);
+  pasteText_->setPlaceholderText(strings.pastePlaceholder);
+  pasteText_->setAccessibleName(strings.pasteName);
+  setButtonText(pasteUse_, strings.pasteUse);
+  limitLine_->setText(strings.limitLine(desktop::kMaxPages));
+  settings_->retranslate(strings);
+  setButtonText(ocrCancel_, strings.ocrCancel);
+  working_->setText(strings.working);
+
+  review_->retranslate(strings);
+  placeholdersAlert_->setText(strings.placeholdersChanged);
+  copyButton_->setToolTip(withShortcut(strings.copyText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)));
+  protectBackOn_->setText(strings.protectBackOn);
+  protectBackOn_->setAccessibleName(strings.protectBackOn);
+  otherActions_->setAccessibleName(strings.otherActions);
+  setButtonText(downloadButton_, strings.download);
+  downloadButton_->setToolTip(withShortcut(strings.saveResult, QKeySequence(Qt::CTRL | Qt::Key_S)));
+  setButtonText(sendChatGPT_, strings.sendChatGPT);
+  setButtonText(sendClaude_, strings.sendClaude);
+  setButtonText(newFile_, strings.newFile);
+  setButtonText(receiptButton_, strings.receipt);
+  mapBox_->retranslate(strings);
+  for (ResultTile* tile : tiles_->findChildren<ResultTile*>(QString(), Qt::FindDirectChildrenOnly)) {
+    tile->retranslate(strings);
+  }
+  // The messages shown, made again in the new language where they stand:
+  // the view does not move to them.
+  showMessages();
   refresh();
 }
 
-void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
+void PrepareScreen::buildUploadCard(QVBoxLayout* page, const std::vector<std::string>& formats,
+                                    desktop::PreferencesStore& store) {
   QFrame* card = makeCard(QStringLiteral("uploadCard"), this);
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(14);
 
-  dropZone_ = new DropZone(strings_, card);
-  dropZone_->setToolTip(withShortcut(strings_.upload, QKeySequence(Qt::CTRL | Qt::Key_O)));
+  dropZone_ = new DropZone(*strings_, card);
   connect(dropZone_, &DropZone::activated, this, &PrepareScreen::chooseFiles);
   connect(dropZone_, &DropZone::filesDropped, this, [this](const QList<QUrl>& urls) {
     QStringList paths;
@@ -228,22 +234,19 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   fileName_->setWordWrap(false);
   fileMeta_ = makeLabel(QStringLiteral("fileMeta"), QStringLiteral("muted"), fileRow_);
   fileMeta_->setWordWrap(false);
-  auto* remove = makeButton(QStringLiteral("removeFile"), QStringLiteral("×"), QStringLiteral("icon"), fileRow_);
-  remove->setAccessibleName(strings_.removeFile);
-  remove->setToolTip(strings_.removeFile);
-  connect(remove, &QPushButton::clicked, this, [this] { controller_->reset(); });
+  removeFile_ = makeButton(QStringLiteral("removeFile"), QStringLiteral("×"), QStringLiteral("icon"), fileRow_);
+  connect(removeFile_, &QPushButton::clicked, this, [this] { controller_->reset(); });
   // After a cancelled or failed load: loads the same file again.
-  retryLoad_ = makeButton(QStringLiteral("retryLoad"), strings_.retryLoad, QString(), fileRow_);
+  retryLoad_ = makeButton(QStringLiteral("retryLoad"), QString(), QString(), fileRow_);
   connect(retryLoad_, &QPushButton::clicked, this, [this] { controller_->reload(); });
   row->addWidget(fileName_);
   row->addWidget(fileMeta_, 1);
   row->addWidget(retryLoad_);
-  row->addWidget(remove);
+  row->addWidget(removeFile_);
   layout->addWidget(fileRow_);
 
   // The paste box.
-  pasteToggle_ = makeButton(QStringLiteral("pasteToggle"), strings_.pasteLabel, QStringLiteral("link"), card);
-  pasteToggle_->setToolTip(strings_.pasteShortcutHint);
+  pasteToggle_ = makeButton(QStringLiteral("pasteToggle"), QString(), QStringLiteral("link"), card);
   connect(pasteToggle_, &QPushButton::clicked, this, [this] {
     pasteOpen_ = !pasteOpen_;
     refresh();
@@ -261,10 +264,8 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
       },
       pasteArea_);
   pasteText_->setObjectName(QStringLiteral("pasteText"));
-  pasteText_->setPlaceholderText(strings_.pastePlaceholder);
-  pasteText_->setAccessibleName(strings_.pasteName);
   pasteText_->setFixedHeight(pasteText_->fontMetrics().lineSpacing() * 6 + 20);
-  pasteUse_ = makeButton(QStringLiteral("pasteUse"), strings_.pasteUse, QStringLiteral("primary"), pasteArea_);
+  pasteUse_ = makeButton(QStringLiteral("pasteUse"), QString(), QStringLiteral("primary"), pasteArea_);
   connect(pasteText_, &QPlainTextEdit::textChanged, this, &PrepareScreen::refresh);
   connect(pasteUse_, &QPushButton::clicked, this, [this] { usePastedText(pasteText_->toPlainText()); });
   pasteLayout->addWidget(pasteText_);
@@ -272,105 +273,11 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   layout->addWidget(pasteArea_);
 
   limitLine_ = makeLabel(QStringLiteral("limitLine"), QStringLiteral("muted"), card);
-  limitLine_->setText(strings_.limitLine(desktop::kMaxPages));
   layout->addWidget(limitLine_);
 
-  // The settings.
-  settings_ = new QWidget(card);
-  settings_->setObjectName(QStringLiteral("settings"));
-  auto* settings = new QVBoxLayout(settings_);
-  settings->setContentsMargins(0, 4, 0, 0);
-  settings->setSpacing(12);
-  auto* switches = new QHBoxLayout;
-  switches->setSpacing(28);
-  protectSwitch_ = new QCheckBox(strings_.protect, settings_);
-  protectSwitch_->setObjectName(QStringLiteral("protectSwitch"));
-  protectSwitch_->setProperty("role", QStringLiteral("switch"));
-  protectSwitch_->setAccessibleName(strings_.protect);
-  connect(protectSwitch_, &QCheckBox::clicked, this,
-          [this](bool on) { rebuildWith([this, on] { controller_->setProtect(on); }); });
-  reduceSwitch_ = new QCheckBox(strings_.reduce, settings_);
-  reduceSwitch_->setObjectName(QStringLiteral("reduceSwitch"));
-  reduceSwitch_->setProperty("role", QStringLiteral("switch"));
-  reduceSwitch_->setAccessibleName(strings_.reduce);
-  connect(reduceSwitch_, &QCheckBox::clicked, this,
-          [this](bool on) { rebuildWith([this, on] { controller_->setReduce(on); }); });
-  switches->addWidget(protectSwitch_);
-  switches->addWidget(reduceSwitch_);
-  switches->addStretch(1);
-  settings->addLayout(switches);
-
-  // The mode and the split limit on rows of their own, so that the settings
-  // fit the narrowest window.
-  modeRow_ = new QWidget(settings_);
-  auto* modeRows = new QVBoxLayout(modeRow_);
-  modeRows->setContentsMargins(0, 0, 0, 0);
-  modeRows->setSpacing(10);
-  auto* modeLayout = new QHBoxLayout;
-  modeLayout->setSpacing(10);
-  auto* splitLayout = new QHBoxLayout;
-  splitLayout->setSpacing(10);
-  modeRows->addLayout(modeLayout);
-  modeRows->addLayout(splitLayout);
-  auto* modeLabel = makeLabel(QStringLiteral("modeLabel"), QStringLiteral("strong"), modeRow_);
-  modeLabel->setText(strings_.modeLabel);
-  modeLabel->setWordWrap(false);
-  modeSelect_ = new QComboBox(modeRow_);
-  modeSelect_->setObjectName(QStringLiteral("modeSelect"));
-  modeSelect_->setAccessibleName(strings_.modeLabel);
-  modeSelect_->addItem(strings_.modes.snella, QStringLiteral("snella"));
-  modeSelect_->addItem(strings_.modes.fedele, QStringLiteral("fedele"));
-  modeSelect_->addItem(strings_.modes.domanda, QStringLiteral("domanda"));
-  connect(modeSelect_, &QComboBox::activated, this,
-          [this](int index) {
-            const QString mode = modeSelect_->itemData(index).toString();
-            if (mode != controller_->mode()) rebuildWith([this, mode] { controller_->setMode(mode); });
-          });
-  auto* splitLabel = makeLabel(QStringLiteral("splitLabel"), QStringLiteral("strong"), modeRow_);
-  splitLabel->setText(strings_.split);
-  splitLabel->setWordWrap(false);
-  splitSelect_ = new QComboBox(modeRow_);
-  splitSelect_->setObjectName(QStringLiteral("splitSelect"));
-  splitSelect_->setAccessibleName(strings_.split);
-  const qint64 limits[] = {0, 50000, 100000, 180000};
-  for (int i = 0; i < 4; ++i) splitSelect_->addItem(strings_.limits.value(i), limits[i]);
-  connect(splitSelect_, &QComboBox::activated, this,
-          [this](int index) {
-            const qint64 limit = splitSelect_->itemData(index).toLongLong();
-            if (limit != controller_->splitLimit()) rebuildWith([this, limit] { controller_->setSplitLimit(limit); });
-          });
-  modeLayout->addWidget(modeLabel);
-  modeLayout->addWidget(modeSelect_);
-  modeLayout->addStretch(1);
-  modeHint_ = makeLabel(QStringLiteral("modeHint"), QStringLiteral("muted"), modeRow_);
-  modeRows->insertWidget(1, modeHint_);
-  splitLayout->addWidget(splitLabel);
-  splitLayout->addWidget(splitSelect_);
-  partsMade_ = makeLabel(QStringLiteral("partsMade"), QStringLiteral("muted"), modeRow_);
-  partsMade_->setWordWrap(false);
-  splitLayout->addWidget(partsMade_);
-  splitLayout->addStretch(1);
-  settings->addWidget(modeRow_);
-
-  questionRow_ = new QWidget(settings_);
-  auto* questionLayout = new QHBoxLayout(questionRow_);
-  questionLayout->setContentsMargins(0, 0, 0, 0);
-  questionField_ = new QLineEdit(questionRow_);
-  questionField_->setObjectName(QStringLiteral("questionField"));
-  questionField_->setPlaceholderText(strings_.questionPlaceholder);
-  questionField_->setAccessibleName(strings_.questionLabel);
-  questionApply_ = makeButton(QStringLiteral("questionApply"), strings_.questionApply, QStringLiteral("primary"),
-                              questionRow_);
-  connect(questionField_, &QLineEdit::textEdited, this,
-          [this](const QString& text) { controller_->setQuestion(text); });
-  auto apply = [this] {
-    if (!isBlank(questionField_->text()) && !controller_->busy()) rebuildWith([this] { controller_->applyQuestion(); });
-  };
-  connect(questionField_, &QLineEdit::returnPressed, this, apply);
-  connect(questionApply_, &QPushButton::clicked, this, apply);
-  questionLayout->addWidget(questionField_, 1);
-  questionLayout->addWidget(questionApply_);
-  settings->addWidget(questionRow_);
+  settings_ = new SettingsPanel(
+      *strings_, *controller_, store, formats,
+      [this](const std::function<void()>& change) { rebuildWith(change); }, card);
   layout->addWidget(settings_);
 
   // OCR progress with Cancel.
@@ -387,17 +294,16 @@ void PrepareScreen::buildUploadCard(QVBoxLayout* page) {
   ocrProgress_->setFixedHeight(10);
   auto* ocrFoot = new QHBoxLayout;
   ocrLine_ = makeLabel(QStringLiteral("ocrLine"), QStringLiteral("muted"), ocrBox_);
-  auto* cancel = makeButton(QStringLiteral("ocrCancel"), strings_.ocrCancel, QString(), ocrBox_);
-  connect(cancel, &QPushButton::clicked, this, [this] { controller_->cancelOcr(); });
+  ocrCancel_ = makeButton(QStringLiteral("ocrCancel"), QString(), QString(), ocrBox_);
+  connect(ocrCancel_, &QPushButton::clicked, this, [this] { controller_->cancelOcr(); });
   ocrFoot->addWidget(ocrLine_, 1);
-  ocrFoot->addWidget(cancel, 0, Qt::AlignTop);
+  ocrFoot->addWidget(ocrCancel_, 0, Qt::AlignTop);
   ocr->addWidget(ocrTitle_);
   ocr->addWidget(ocrProgress_);
   ocr->addLayout(ocrFoot);
   layout->addWidget(ocrBox_);
 
   working_ = makeLabel(QStringLiteral("working"), QStringLiteral("muted"), card);
-  working_->setText(strings_.working);
   ocrDone_ = makeLabel(QStringLiteral("ocrDone"), QStringLiteral("info"), card);
   alert_ = makeLabel(QStringLiteral("alert"), QStringLiteral("alert"), card);
   alert_->setAccessibleName(QStringLiteral("alert"));
@@ -420,21 +326,22 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   reviewNotice_ = makeLabel(QStringLiteral("reviewNotice"), QStringLiteral("info"), resultCard_);
   conversionStatus_ = makeLabel(QStringLiteral("conversionStatus"), QStringLiteral("muted"), resultCard_);
   conversionError_ = makeLabel(QStringLiteral("conversionError"), QStringLiteral("alert"), resultCard_);
-  review_ = new ReviewPanel(strings_, resultCard_);
+  review_ = new ReviewPanel(*strings_, resultCard_);
   connect(review_, &ReviewPanel::editing, controller_, &DocumentController::beginEdit);
   connect(review_, &ReviewPanel::edited, controller_, &DocumentController::editOutput);
   connect(review_, &ReviewPanel::toggleRequested, this, [this](const QString& value, const QString& text) {
-    setStatus(QString());
+    setStatus(nullptr);
     controller_->toggleValue(value, text);
   });
   connect(review_, &ReviewPanel::addRequested, this,
           [this](const QString& value, const QString& category, const QString& text) {
-            setStatus(QString());
+            setStatus(nullptr);
             controller_->addValue(value, category, text);
           });
-  connect(review_, &ReviewPanel::refused, this, &PrepareScreen::setStatus);
+  connect(review_, &ReviewPanel::refused, this, [this](const QString& message) {
+    setStatus(textFrom(*strings_, message, {&Strings::pasteTooLong, &Strings::dropRefused}));
+  });
   placeholdersAlert_ = makeLabel(QStringLiteral("placeholdersAlert"), QStringLiteral("alert"), resultCard_);
-  placeholdersAlert_->setText(strings_.placeholdersChanged);
   layout->addWidget(summary_);
   layout->addWidget(tokenFigures_);
   layout->addWidget(reviewNotice_);
@@ -447,38 +354,36 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   // card stays within narrow windows.
   auto* actions = new QVBoxLayout;
   actions->setSpacing(10);
-  copyButton_ = makeButton(QStringLiteral("copyText"), strings_.copyText, QStringLiteral("primary"), resultCard_);
+  copyButton_ = makeButton(QStringLiteral("copyText"), QString(), QStringLiteral("primary"), resultCard_);
   connect(copyButton_, &QPushButton::clicked, this, &PrepareScreen::copyResult);
-  protectBackOn_ = new QCheckBox(strings_.protectBackOn, resultCard_);
+  protectBackOn_ = new QCheckBox(resultCard_);
   protectBackOn_->setObjectName(QStringLiteral("protectBackOn"));
   protectBackOn_->setProperty("role", QStringLiteral("switch"));
-  protectBackOn_->setAccessibleName(strings_.protectBackOn);
   connect(protectBackOn_, &QCheckBox::clicked, this, [this] {
     protectBackOn_->setChecked(false);
     rebuildWith([this] { controller_->setProtect(true); });
   });
-  auto* other = new QWidget(resultCard_);
-  other->setObjectName(QStringLiteral("otherActions"));
-  other->setAccessibleName(strings_.otherActions);
-  auto* otherLayout = new QHBoxLayout(other);
+  otherActions_ = new QWidget(resultCard_);
+  otherActions_->setObjectName(QStringLiteral("otherActions"));
+  auto* otherLayout = new QHBoxLayout(otherActions_);
   otherLayout->setContentsMargins(0, 0, 0, 0);
   otherLayout->setSpacing(8);
-  downloadButton_ = makeButton(QStringLiteral("download"), strings_.download, QString(), other);
-  sendChatGPT_ = makeButton(QStringLiteral("sendChatGPT"), strings_.sendChatGPT, QString(), other);
-  sendClaude_ = makeButton(QStringLiteral("sendClaude"), strings_.sendClaude, QString(), other);
-  auto* newFile = makeButton(QStringLiteral("newFile"), strings_.newFile, QString(), other);
+  downloadButton_ = makeButton(QStringLiteral("download"), QString(), QString(), otherActions_);
+  sendChatGPT_ = makeButton(QStringLiteral("sendChatGPT"), QString(), QString(), otherActions_);
+  sendClaude_ = makeButton(QStringLiteral("sendClaude"), QString(), QString(), otherActions_);
+  newFile_ = makeButton(QStringLiteral("newFile"), QString(), QString(), otherActions_);
   connect(downloadButton_, &QPushButton::clicked, this, &PrepareScreen::saveResult);
   connect(sendChatGPT_, &QPushButton::clicked, this,
           [this] { sendTo(QStringLiteral("ChatGPT"), kChatGptAddress); });
   connect(sendClaude_, &QPushButton::clicked, this, [this] { sendTo(QStringLiteral("Claude"), kClaudeAddress); });
-  connect(newFile, &QPushButton::clicked, this, [this] {
+  connect(newFile_, &QPushButton::clicked, this, [this] {
     controller_->reset();
     chooseFiles();
   });
   otherLayout->addWidget(downloadButton_);
   otherLayout->addWidget(sendChatGPT_);
   otherLayout->addWidget(sendClaude_);
-  otherLayout->addWidget(newFile);
+  otherLayout->addWidget(newFile_);
   otherLayout->addStretch(1);
   auto* primaryRow = new QHBoxLayout;
   primaryRow->setSpacing(18);
@@ -486,10 +391,8 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   primaryRow->addWidget(protectBackOn_);
   primaryRow->addStretch(1);
   actions->addLayout(primaryRow);
-  actions->addWidget(other);
+  actions->addWidget(otherActions_);
   layout->addLayout(actions);
-  copyButton_->setToolTip(withShortcut(strings_.copyText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)));
-  downloadButton_->setToolTip(withShortcut(strings_.saveResult, QKeySequence(Qt::CTRL | Qt::Key_S)));
   // The outcome of copy, send, save and drag, right under the buttons; one
   // line is kept for it so that a message does not push the tiles down.
   actionStatus_ = makeLabel(QStringLiteral("actionStatus"), QStringLiteral("status"), resultCard_);
@@ -504,12 +407,14 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
   tilesLayout_->setSpacing(8);
   layout->addWidget(tiles_);
 
-  receiptButton_ = makeButton(QStringLiteral("receipt"), strings_.receipt, QString(), resultCard_);
+  receiptButton_ = makeButton(QStringLiteral("receipt"), QString(), QString(), resultCard_);
   connect(receiptButton_, &QPushButton::clicked, this, &PrepareScreen::saveReceipt);
   layout->addWidget(receiptButton_, 0, Qt::AlignLeft);
-  mapBox_ = new MapBox(strings_, resultCard_);
+  mapBox_ = new MapBox(*strings_, resultCard_);
   connect(mapBox_, &MapBox::saveRequested, this, &PrepareScreen::saveMap);
-  connect(mapBox_, &MapBox::refused, this, &PrepareScreen::setStatus);
+  connect(mapBox_, &MapBox::refused, this, [this](const QString& message) {
+    setStatus(textFrom(*strings_, message, {&Strings::passTooShort, &Strings::passBlank}));
+  });
   layout->addWidget(mapBox_);
 
   page->addWidget(resultCard_);
@@ -522,7 +427,7 @@ void PrepareScreen::buildResultCard(QVBoxLayout* page) {
 void PrepareScreen::openPaths(const QStringList& paths) {
   const auto [files, folder] = splitOpenedPaths(paths);
   if (files.isEmpty()) {
-    if (folder) setStatus(strings_.errFolder);
+    if (folder) setStatus(textOf(&Strings::errFolder));
     return;
   }
   if (files.size() > 1) {
@@ -530,14 +435,14 @@ void PrepareScreen::openPaths(const QStringList& paths) {
     emit batchRequested(files);
     return;
   }
-  setStatus(QString());
-  setActionStatus(QString());
+  setStatus(nullptr);
+  setActionStatus(nullptr);
   controller_->loadFile(files.first());
 }
 
 void PrepareScreen::chooseFiles() {
   const QStringList files = dialogs::openFiles(
-      this, strings_.chooseFiles, QStringLiteral("PDF, DOCX, TXT, MD (*.pdf *.docx *.txt *.md *.markdown)"));
+      this, strings_->chooseFiles, QStringLiteral("PDF, DOCX, TXT, MD (*.pdf *.docx *.txt *.md *.markdown)"));
   if (!files.isEmpty()) openPaths(files);
 }
 
@@ -548,8 +453,8 @@ void PrepareScreen::usePastedText(const QString& text) {
     const QSignalBlocker block(pasteText_);
     pasteText_->clear();
   }
-  setStatus(QString());
-  setActionStatus(QString());
+  setStatus(nullptr);
+  setActionStatus(nullptr);
   controller_->loadText(text);
 }
 
@@ -560,32 +465,39 @@ void PrepareScreen::themeChanged() {
 
 void PrepareScreen::rebuildWith(const std::function<void()>& change) {
   if (controller_->hasEditedText() &&
-      !dialogs::confirm(this, strings_.discardEditsQuestion, strings_.discardEdits, strings_.keepEdits)) {
+      !dialogs::confirm(this, strings_->discardEditsQuestion, strings_->discardEdits, strings_->keepEdits)) {
     refresh();
     return;
   }
   change();
 }
 
-void PrepareScreen::setStatus(const QString& text) {
-  statusLine_->setText(text);
-  statusLine_->setVisible(!text.isEmpty());
-  if (!text.isEmpty()) bringIntoView(statusLine_);
+void PrepareScreen::setStatus(ShownText text) {
+  status_ = std::move(text);
+  showMessages();
+  if (status_) bringIntoView(statusLine_);
 }
 
-void PrepareScreen::setActionStatus(const QString& text) {
-  actionStatus_->setText(text);
-  if (!text.isEmpty()) bringIntoView(actionStatus_);
+void PrepareScreen::setActionStatus(ShownText text) {
+  actionStatusText_ = std::move(text);
+  showMessages();
+  if (actionStatusText_) bringIntoView(actionStatus_);
+}
+
+void PrepareScreen::showMessages() {
+  statusLine_->setText(status_ ? status_(*strings_) : QString());
+  statusLine_->setVisible(status_ != nullptr);
+  actionStatus_->setText(actionStatusText_ ? actionStatusText_(*strings_) : QString());
 }
 
 QString PrepareScreen::fileStatus() const {
   const DocumentController& c = *controller_;
-  if (c.busy()) return strings_.statusProcessing;
-  if (c.hasResult()) return strings_.statusReady;
-  if (c.passwordFailure()) return strings_.statusPassword;
-  if (c.unreadable()) return c.notice() == Notice::NoText ? strings_.errNoText : strings_.statusUnprocessable;
-  if (c.notice() != Notice::None) return strings_.statusRetry;
-  return strings_.statusQueued;
+  if (c.busy()) return strings_->statusProcessing;
+  if (c.hasResult()) return strings_->statusReady;
+  if (c.passwordFailure()) return strings_->statusPassword;
+  if (c.unreadable()) return c.notice() == Notice::NoText ? strings_->errNoText : strings_->statusUnprocessable;
+  if (c.notice() != Notice::None) return strings_->statusRetry;
+  return strings_->statusQueued;
 }
 
 QString PrepareScreen::noticeText() const {
@@ -593,13 +505,13 @@ QString PrepareScreen::noticeText() const {
   switch (c.notice()) {
     case Notice::None: return {};
     case Notice::Failure: return c.failureText();
-    case Notice::NoText: return strings_.errNoText;
-    case Notice::NoTextAfterOcr: return strings_.errNoTextOcr;
-    case Notice::OcrCancelled: return strings_.ocrCancelled;
-    case Notice::OcrFailed: return strings_.errOcrFailed;
-    case Notice::TooManyPages: return strings_.errTooManyPages(c.noticePages());
-    case Notice::UnreadableFile: return strings_.errUnreadableFile;
-    case Notice::NotFound: return strings_.errNotFound(c.noticeValue());
+    case Notice::NoText: return strings_->errNoText;
+    case Notice::NoTextAfterOcr: return strings_->errNoTextOcr;
+    case Notice::OcrCancelled: return strings_->ocrCancelled;
+    case Notice::OcrFailed: return strings_->errOcrFailed;
+    case Notice::TooManyPages: return strings_->errTooManyPages(c.noticePages());
+    case Notice::UnreadableFile: return strings_->errUnreadableFile;
+    case Notice::NotFound: return strings_->errNotFound(c.noticeValue());
   }
   return {};
 }
@@ -623,16 +535,16 @@ void PrepareScreen::refreshUpload() {
   const DocumentController& c = *controller_;
   const bool hasFile = c.hasFile();
   if (hasFile) {
-    dropZone_->showFile(c.file().fileName, formatFileSize(c.file().size) + strings_.dropChange);
+    dropZone_->showFile(c.file().fileName, formatFileSize(c.file().size) + strings_->dropChange);
     fileName_->setText(c.file().fileName);
-    const QString pages = c.document() ? strings_.pageCount(c.document()->pageCount) : strings_.pagesUnknown;
+    const QString pages = c.document() ? strings_->pageCount(c.document()->pageCount) : strings_->pagesUnknown;
     fileMeta_->setText(pages + QStringLiteral(" · ") + fileStatus());
   } else {
     const ThemeColors& colors = themeColors(currentTheme());
     dropZone_->showEmpty(brandMark(56, colors.accent, colors.onAccent));
   }
   fileRow_->setVisible(hasFile);
-  retryLoad_->setVisible(hasFile && fileStatus() == strings_.statusRetry);
+  retryLoad_->setVisible(hasFile && fileStatus() == strings_->statusRetry);
   pasteToggle_->setVisible(!hasFile);
   pasteArea_->setVisible(!hasFile && pasteOpen_);
   pasteUse_->setEnabled(!isBlank(pasteText_->toPlainText()) && !c.busy());
@@ -640,46 +552,21 @@ void PrepareScreen::refreshUpload() {
 
   const bool hideSettings = c.unreadable() && c.notice() != Notice::None && !c.document() && !c.busy();
   settings_->setVisible(hasFile && !hideSettings);
-  reduceSwitch_->setChecked(c.reduce());
-  protectSwitch_->setChecked(c.protect());
-  protectSwitch_->setEnabled(!c.busy());
-  modeRow_->setVisible(true);
-  modeSelect_->setVisible(c.reduce());
-  modeSelect_->setEnabled(!c.busy());
-  modeSelect_->setCurrentIndex(std::max(0, modeSelect_->findData(c.mode())));
-  splitSelect_->setCurrentIndex(std::max(0, splitSelect_->findData(c.splitLimit())));
-  modeRow_->findChild<QLabel*>(QStringLiteral("modeLabel"))->setVisible(c.reduce());
-  modeHint_->setVisible(c.reduce());
-  if (c.mode() == QLatin1String("fedele")) {
-    modeHint_->setText(strings_.modeHints.fedele);
-  } else if (c.mode() == QLatin1String("domanda")) {
-    modeHint_->setText(strings_.modeHints.domanda);
-  } else {
-    modeHint_->setText(strings_.modeHints.snella);
-  }
-  const bool partsKnown = c.splitLimit() > 0 && c.outputsEnabled();
-  partsMade_->setVisible(partsKnown);
-  if (partsKnown) partsMade_->setText(strings_.partsMade(static_cast<int>(c.files().size())));
-  questionRow_->setVisible(c.reduce() && c.mode() == QLatin1String("domanda"));
-  questionApply_->setEnabled(!isBlank(questionField_->text()) && !c.busy());
-  namesBox_->refresh();
-  for (QAbstractButton* radio : formatGroup_->buttons()) {
-    radio->setChecked(radio->property("format").toString() == c.format());
-  }
+  settings_->refresh();
 
   const desktop::OcrState& ocr = c.ocr();
   ocrBox_->setVisible(c.busy() && ocr.active);
   if (ocr.active) {
-    ocrTitle_->setText(ocr.toRecognise == ocr.total ? strings_.ocrStart : strings_.ocrPartial(ocr.toRecognise, ocr.total));
+    ocrTitle_->setText(ocr.toRecognise == ocr.total ? strings_->ocrStart : strings_->ocrPartial(ocr.toRecognise, ocr.total));
     ocrProgress_->setRange(0, std::max(1, ocr.toRecognise));
     ocrProgress_->setValue(std::min(ocr.done, ocr.toRecognise));
-    ocrLine_->setText(strings_.ocrProgress(std::min(ocr.done + 1, ocr.toRecognise), ocr.toRecognise) +
-                      QStringLiteral(" · ") + strings_.ocrNote);
+    ocrLine_->setText(strings_->ocrProgress(std::min(ocr.done + 1, ocr.toRecognise), ocr.toRecognise) +
+                      QStringLiteral(" · ") + strings_->ocrNote);
   }
   working_->setVisible(c.busy() && !ocr.active);
   const bool ocrDone = !c.busy() && c.document() && c.document()->ocrPages > 0;
   ocrDone_->setVisible(ocrDone);
-  if (ocrDone) ocrDone_->setText(strings_.ocrDone(c.document()->ocrPages));
+  if (ocrDone) ocrDone_->setText(strings_->ocrDone(c.document()->ocrPages));
   const QString notice = noticeText();
   alert_->setText(notice);
   alert_->setVisible(!notice.isEmpty());
@@ -691,21 +578,22 @@ void PrepareScreen::refreshUpload() {
   if (unprocessed) {
     QStringList pages;
     for (int page : c.document()->unprocessedPages) pages << QString::number(page);
-    unprocessed_->setText(strings_.unprocessedPages(pages.join(QStringLiteral(", "))));
+    unprocessed_->setText(strings_->unprocessedPages(pages.join(QStringLiteral(", "))));
   }
 }
 
 void PrepareScreen::refreshResult() {
   const DocumentController& c = *controller_;
-  // While a review action rebuilds the result, the old one stays on screen
-  // (read-only) so the view does not jump.
-  const bool rebuilding = !c.hasResult() && c.busy() && c.document() && c.resultSerial() > 0 &&
+  // While the same document is analysed or built again (a review action, a
+  // new mode, a new limit), its last result stays on screen (read-only) so
+  // the section keeps its length and the view does not jump.
+  const bool rebuilding = !c.hasResult() && c.busy() && c.resultSerial() > 0 &&
                           review_->property("file").toULongLong() == c.file().id;
   resultCard_->setVisible(c.hasResult() || rebuilding);
   review_->setEditable(c.hasResult() && !c.busy());
   const bool enabled = c.outputsEnabled();
   copyButton_->setEnabled(enabled);
-  copyButton_->setText(c.protect() ? strings_.copyText : strings_.copyUnprotected);
+  copyButton_->setText(c.protect() ? strings_->copyText : strings_->copyUnprotected);
   copyButton_->setAccessibleName(copyButton_->text());
   protectBackOn_->setVisible(!c.protect());
   downloadButton_->setEnabled(enabled);
@@ -720,29 +608,29 @@ void PrepareScreen::refreshResult() {
     return;
   }
   QString summary;
-  if (c.savedPct() >= 0.05) summary += formatNumber(c.savedPct(), language_) + strings_.lessForAi;
+  if (c.savedPct() >= 0.05) summary += formatNumber(c.savedPct(), language_) + strings_->lessForAi;
   const int pages = c.document() ? c.document()->pageCount : 1;
-  summary += QString::number(pages) + QLatin1Char(' ') + strings_.pagesWord(pages) + QStringLiteral(" · ") +
-             strings_.coveredItems(c.result().coveredItems);
+  summary += QString::number(pages) + QLatin1Char(' ') + strings_->pagesWord(pages) + QStringLiteral(" · ") +
+             strings_->coveredItems(c.result().coveredItems);
   summary_->setText(summary);
   const std::optional<desktop::TokenFigures> figures = c.tokenFigures();
   tokenFigures_->setVisible(figures.has_value());
   if (figures) {
-    tokenFigures_->setText(strings_.tokenFigures(figures->chatgptBefore, figures->chatgptAfter, figures->claudeBefore,
+    tokenFigures_->setText(strings_->tokenFigures(figures->chatgptBefore, figures->chatgptAfter, figures->claudeBefore,
                                                  figures->claudeAfter));
   }
   if (c.proposalsSerial() != markedProposals_) refreshReview();
-  reviewNotice_->setText(c.reviewNeeded() || hasProposedVariants(c) ? strings_.reviewNeeded : strings_.noDataFound);
+  reviewNotice_->setText(c.reviewNeeded() || hasProposedVariants(c) ? strings_->reviewNeeded : strings_->noDataFound);
 
   conversionStatus_->setVisible(c.converting());
   if (c.converting()) {
-    conversionStatus_->setText(c.splitPercent() >= 0 ? strings_.splitting(c.splitPercent()) : strings_.converting);
+    conversionStatus_->setText(c.splitPercent() >= 0 ? strings_->splitting(c.splitPercent()) : strings_->converting);
   }
   if (c.savingMap()) {
     conversionStatus_->setVisible(true);
-    conversionStatus_->setText(strings_.mapSaving);
+    conversionStatus_->setText(strings_->mapSaving);
   }
-  const QString conversionError = c.exportBlocked() ? strings_.exportBlocked : c.conversionError();
+  const QString conversionError = c.exportBlocked() ? strings_->exportBlocked : c.conversionError();
   conversionError_->setVisible(!conversionError.isEmpty());
   conversionError_->setText(conversionError);
 
@@ -765,21 +653,21 @@ void PrepareScreen::refreshTiles() {
   if (key.isEmpty()) return;
   for (size_t i = 0; i < c.files().size(); ++i) {
     const desktop::OutputFile file = c.files()[i];
-    auto* tile = new ResultTile(file, strings_, tiles_);
+    auto* tile = new ResultTile(file, *strings_, tiles_);
     tile->setObjectName(QStringLiteral("tile-%1").arg(i + 1));
     tile->setReleaseGuard([this, i] { return committed(controller_->commitPart(i)); });
     connect(tile, &ResultTile::saveRequested, this, [this, file, i] {
       saveOne(file, [this, i] { return committed(controller_->commitPart(i)); });
     });
-    connect(tile, &ResultTile::dragStarting, this, [this] { setActionStatus(strings_.leaves); });
+    connect(tile, &ResultTile::dragStarting, this, [this] { setActionStatus(textOf(&Strings::leaves)); });
     connect(tile, &ResultTile::dragFinished, this, [this](bool delivered) {
-      setActionStatus(delivered ? strings_.dropDelivered : strings_.dropNotDelivered);
+      setActionStatus(textOf(delivered ? &Strings::dropDelivered : &Strings::dropNotDelivered));
     });
     tilesLayout_->addWidget(tile);
   }
   // Tiles are made after the rest of the card: put them in the tab order
   // where they are shown, between the actions and the Receipt button.
-  QWidget* previous = findChild<QPushButton*>(QStringLiteral("newFile"));
+  QWidget* previous = newFile_;
   for (int i = 0; i < tilesLayout_->count(); ++i) {
     QWidget* tile = tilesLayout_->itemAt(i)->widget();
     setTabOrder(previous, tile);
@@ -790,8 +678,11 @@ void PrepareScreen::refreshTiles() {
 
 void PrepareScreen::copyResult() {
   if (!controller_->outputsEnabled() || !committed(controller_->commitWhole())) return;
-  setActionStatus(platform::copyText(controller_->joinedText()) ? strings_.copied + strings_.leaves
-                                                                : strings_.copyFailed);
+  if (platform::copyText(controller_->joinedText())) {
+    setActionStatus([](const Strings& s) { return s.copied + s.leaves; });
+  } else {
+    setActionStatus(textOf(&Strings::copyFailed));
+  }
 }
 
 void PrepareScreen::pasteClipboard() {
@@ -805,13 +696,16 @@ void PrepareScreen::pasteClipboard() {
 void PrepareScreen::sendTo(const QString& assistant, const QUrl& address) {
   if (!committed(controller_->commitWhole())) return;
   if (!platform::copyText(controller_->joinedText())) {
-    setActionStatus(strings_.copyFailed);
+    setActionStatus(textOf(&Strings::copyFailed));
     return;
   }
   // Opening a browser is a request the system may refuse: without one the
   // user gets the address to open.
-  setActionStatus(platform::openUrl(address) ? strings_.sendCopiedOpen(assistant)
-                                             : strings_.sendCopiedNoBrowser(assistant, address.toString()));
+  if (platform::openUrl(address)) {
+    setActionStatus([assistant](const Strings& s) { return s.sendCopiedOpen(assistant); });
+  } else {
+    setActionStatus([assistant, address](const Strings& s) { return s.sendCopiedNoBrowser(assistant, address.toString()); });
+  }
 }
 
 void PrepareScreen::saveOne(const desktop::OutputFile& file, const std::function<bool()>& commit) {
@@ -819,8 +713,8 @@ void PrepareScreen::saveOne(const desktop::OutputFile& file, const std::function
   // before it is written: a cancelled dialog releases nothing.
   const QString path = dialogs::saveFile(this, file.name);
   if (path.isEmpty() || !commit()) return;
-  setActionStatus(platform::writeFile(path, file.bytes) ? strings_.saved(QFileInfo(path).fileName())
-                                                        : strings_.saveFailed);
+  setActionStatus(platform::writeFile(path, file.bytes) ? savedText(QFileInfo(path).fileName())
+                                                        : textOf(&Strings::saveFailed));
 }
 
 void PrepareScreen::saveResult() {
@@ -843,19 +737,19 @@ void PrepareScreen::saveResult() {
       name = info.completeBaseName() + QStringLiteral(" (%1).").arg(n) + info.suffix();
     }
     if (!platform::writeFile(dir.filePath(name), file.bytes)) {
-      setActionStatus(strings_.saveFailed);
+      setActionStatus(textOf(&Strings::saveFailed));
       return;
     }
     written << name;
   }
-  setActionStatus(strings_.saved(written.join(QStringLiteral(", "))));
+  setActionStatus(savedText(written.join(QStringLiteral(", "))));
 }
 
 bool PrepareScreen::committed(desktop::Commit outcome) {
   switch (outcome) {
     case desktop::Commit::Done: return true;
-    case desktop::Commit::HistoryFull: setActionStatus(strings_.historyFull); return false;
-    case desktop::Commit::Blocked: setActionStatus(strings_.exportBlocked); return false;
+    case desktop::Commit::HistoryFull: setActionStatus(textOf(&Strings::historyFull)); return false;
+    case desktop::Commit::Blocked: setActionStatus(textOf(&Strings::exportBlocked)); return false;
     case desktop::Commit::NotReady: return false;
   }
   return false;
@@ -891,22 +785,22 @@ void PrepareScreen::saveReceipt() {
   const QString jsonPath = base + QStringLiteral(".json");
   const bool jsonExisted = QFileInfo::exists(jsonPath);
   if (!platform::writeFile(jsonPath, controller_->receiptJson())) {
-    setStatus(strings_.saveFailed);
+    setStatus(textOf(&Strings::saveFailed));
     return;
   }
   if (!platform::writeFile(markdownPath, controller_->receiptMarkdown())) {
     if (!jsonExisted) QFile::remove(jsonPath);
-    setStatus(strings_.saveFailed);
+    setStatus(textOf(&Strings::saveFailed));
     return;
   }
-  setStatus(strings_.saved(QFileInfo(markdownPath).fileName() + QStringLiteral(", ") + QFileInfo(jsonPath).fileName()));
+  setStatus(savedText(QFileInfo(markdownPath).fileName() + QStringLiteral(", ") + QFileInfo(jsonPath).fileName()));
 }
 
 void PrepareScreen::saveMap(const QString& passphrase) {
   if (!controller_->outputsEnabled() || controller_->savingMap()) return;
   const QString path = dialogs::saveFile(this, controller_->mapFileName());
   if (path.isEmpty()) return;
-  setStatus(QString());
+  setStatus(nullptr);
   controller_->saveMap(passphrase, path);
 }
 

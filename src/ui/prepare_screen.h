@@ -1,5 +1,5 @@
 // The Reduce section: the upload card (drop zone, file row, paste box,
-// settings with the names box, progress, messages) and the result card
+// settings (SettingsPanel), progress, messages) and the result card
 // (summary, editable result, actions, result tiles, status line).
 //
 // The screen shows the state of its DocumentController and calls its
@@ -12,21 +12,18 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/desktop/document_controller.h"
 #include "core/language.h"
+#include "ui/shown_text.h"
 
-class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTimer;
-class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tarvela::desktop {
@@ -38,9 +35,9 @@ namespace tarvela::ui {
 struct Strings;
 class DropZone;
 class MapBox;
-class NamesBox;
 class PasteBox;
 class ReviewPanel;
+class SettingsPanel;
 
 class PrepareScreen : public QWidget {
   Q_OBJECT
@@ -57,6 +54,10 @@ class PrepareScreen : public QWidget {
   void openPaths(const QStringList& paths);
   // Redraws what depends on the theme.
   void themeChanged();
+  // Shows the screen in another language and tells the controller: the
+  // document, the result with the user's edits, the settings and the
+  // review stay as they are.
+  void setLanguage(Language language);
 
   // The keyboard shortcuts' actions: open the file chooser (Ctrl+O), save
   // the result (Ctrl+S), copy the result (Ctrl+Shift+C), take the
@@ -74,7 +75,10 @@ class PrepareScreen : public QWidget {
   void batchRequested(const QStringList& paths);
 
  private:
-  void buildUploadCard(QVBoxLayout* page);
+  void buildUploadCard(QVBoxLayout* page, const std::vector<std::string>& formats, desktop::PreferencesStore& store);
+  // Sets every text that does not depend on the controller's state; the
+  // others follow with refresh().
+  void retranslate(const Strings& strings);
   void buildResultCard(QVBoxLayout* page);
   void refresh();
   void refreshUpload();
@@ -82,7 +86,8 @@ class PrepareScreen : public QWidget {
   void refreshTiles();
   QString fileStatus() const;
   QString noticeText() const;
-  void setStatus(const QString& text);
+  // The status line under the result card; null hides it.
+  void setStatus(ShownText text);
 
   void usePastedText(const QString& text);
   // Runs a settings change that builds the result again, after asking when
@@ -90,7 +95,9 @@ class PrepareScreen : public QWidget {
   // change puts the controls back as they were.
   void rebuildWith(const std::function<void()>& change);
   // The outcome of a result action, shown under the action buttons.
-  void setActionStatus(const QString& text);
+  void setActionStatus(ShownText text);
+  // Shows the two lines above in the language in use.
+  void showMessages();
   void sendTo(const QString& assistant, const QUrl& address);
   // Saves one file; `commit` runs once a path is chosen and may refuse.
   void saveOne(const desktop::OutputFile& file, const std::function<bool()>& commit);
@@ -101,7 +108,7 @@ class PrepareScreen : public QWidget {
   bool committed(desktop::Commit outcome);
   void refreshReview();
 
-  const Strings& strings_;
+  const Strings* strings_;
   Language language_;
   desktop::DocumentController* controller_;
   bool pasteOpen_ = false;
@@ -111,34 +118,27 @@ class PrepareScreen : public QWidget {
   QPointer<QWidget> focusStandIn_;  // where the focus went meanwhile
   QString tilesKey_;
   quint64 markedProposals_ = 0;  // the proposals the review panel marks
+  ShownText status_;            // the status line's message, if any
+  ShownText actionStatusText_;  // the outcome of the last result action, if any
 
+  QLabel* title_;
   DropZone* dropZone_;
   QFrame* fileRow_;
   QLabel* fileName_;
   QLabel* fileMeta_;
+  QPushButton* removeFile_;
   QPushButton* retryLoad_;
   QPushButton* pasteToggle_;
   QWidget* pasteArea_;
   PasteBox* pasteText_;
   QPushButton* pasteUse_;
   QLabel* limitLine_;
-  QWidget* settings_;
-  QCheckBox* protectSwitch_;
-  QCheckBox* reduceSwitch_;
-  QButtonGroup* formatGroup_;
-  QWidget* modeRow_;
-  QComboBox* modeSelect_;
-  QLabel* modeHint_;
-  QLabel* partsMade_;
-  QWidget* questionRow_;
-  QLineEdit* questionField_;
-  QPushButton* questionApply_;
-  NamesBox* namesBox_;
-  QComboBox* splitSelect_;
+  SettingsPanel* settings_;
   QFrame* ocrBox_;
   QLabel* ocrTitle_;
   QProgressBar* ocrProgress_;
   QLabel* ocrLine_;
+  QPushButton* ocrCancel_;
   QLabel* working_;
   QLabel* ocrDone_;
   QLabel* alert_;
@@ -157,6 +157,8 @@ class PrepareScreen : public QWidget {
   QPushButton* downloadButton_;
   QPushButton* sendChatGPT_;
   QPushButton* sendClaude_;
+  QPushButton* newFile_;
+  QWidget* otherActions_;
   QWidget* tiles_;
   QVBoxLayout* tilesLayout_;
   QPushButton* receiptButton_;

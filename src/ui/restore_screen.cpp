@@ -131,15 +131,16 @@ class SpanHighlighter : public QSyntaxHighlighter {
 };
 
 RestoreScreen::RestoreScreen(Language language, const desktop::SessionState* session, QWidget* parent)
-    : QWidget(parent), language_(language), strings_(strings(language)), session_(session),
+    : QWidget(parent), language_(language), strings_(&strings(language)), session_(session),
       controller_(new RestoreController(language, this)) {
   setObjectName(QStringLiteral("restoreScreen"));
   setAcceptDrops(true);
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(16);
-  auto* title = new QLabel(strings_.tabRestore, this);
+  auto* title = new QLabel(this);
   title->setProperty("role", QStringLiteral("title"));
+  translations_.add(*strings_, [title](const Strings& s) { title->setText(s.tabRestore); });
   page->addWidget(title);
   buildInputCard(page);
   buildResultCard(page);
@@ -154,7 +155,7 @@ RestoreScreen::RestoreScreen(Language language, const desktop::SessionState* ses
 }
 
 void RestoreScreen::buildInputCard(QVBoxLayout* page) {
-  const Strings& s = strings_;
+  const Strings& now = *strings_;
   auto* card = new QFrame(this);
   card->setObjectName(QStringLiteral("replyCard"));
   card->setProperty("role", QStringLiteral("card"));
@@ -163,17 +164,19 @@ void RestoreScreen::buildInputCard(QVBoxLayout* page) {
   layout->setSpacing(12);
 
   reading_ = makeLabel(QStringLiteral("readingStatus"), QStringLiteral("muted"), card);
-  reading_->setText(s.restoreReading);
+  translations_.add(now, [this](const Strings& s) { reading_->setText(s.restoreReading); });
   blocked_ = makeLabel(QStringLiteral("blockedMessage"), QStringLiteral("alert"), card);
   noMap_ = makeLabel(QStringLiteral("noMapBanner"), QStringLiteral("warning"), card);
-  noMap_->setText(s.noMap);
+  translations_.add(now, [this](const Strings& s) { noMap_->setText(s.noMap); });
   layout->addWidget(reading_);
   layout->addWidget(blocked_);
   layout->addWidget(noMap_);
 
   reply_ = new ReplyEdit(card);
-  reply_->setPlaceholderText(s.replyPlaceholder);
-  reply_->setAccessibleName(s.replyLabel);
+  translations_.add(now, [this](const Strings& s) {
+    reply_->setPlaceholderText(s.replyPlaceholder);
+    reply_->setAccessibleName(s.replyLabel);
+  });
   reply_->onFiles = [this](const QStringList& paths) { openPaths(paths); };
   reply_->onText = [this](const QString& text) { controller_->useDroppedText(text); };
   connect(reply_, &QPlainTextEdit::textChanged, this, [this] { controller_->editReply(reply_->toPlainText()); });
@@ -181,21 +184,26 @@ void RestoreScreen::buildInputCard(QVBoxLayout* page) {
 
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  auto* upload = makeButton(QStringLiteral("uploadReply"), s.uploadReply, QStringLiteral("link"), card);
-  upload->setAccessibleName(s.replyFileName);
+  auto* upload = makeButton(QStringLiteral("uploadReply"), QString(), QStringLiteral("link"), card);
+  translations_.add(now, [upload](const Strings& s) {
+    upload->setText(s.uploadReply);
+    upload->setAccessibleName(s.replyFileName);
+  });
   connect(upload, &QPushButton::clicked, this, &RestoreScreen::chooseReply);
   row->addWidget(upload);
   row->addStretch(1);
-  auto* formatLabel = new QLabel(s.restoreFormat, card);
+  auto* formatLabel = new QLabel(card);
   format_ = new QComboBox(card);
   format_->setObjectName(QStringLiteral("restoreFormat"));
-  format_->setAccessibleName(s.restoreFormat);
   formatLabel->setBuddy(format_);
-  format_->addItem(s.restoreFormats.original, QStringLiteral("original"));
-  format_->addItem(s.restoreFormats.md, QStringLiteral("md"));
-  format_->addItem(s.restoreFormats.txt, QStringLiteral("txt"));
-  format_->addItem(s.restoreFormats.pdf, QStringLiteral("pdf"));
-  format_->addItem(s.restoreFormats.docx, QStringLiteral("docx"));
+  for (const char* format : {"original", "md", "txt", "pdf", "docx"}) format_->addItem(QString(), QString::fromLatin1(format));
+  translations_.add(now, [this, formatLabel](const Strings& s) {
+    formatLabel->setText(s.restoreFormat);
+    format_->setAccessibleName(s.restoreFormat);
+    const QString names[] = {s.restoreFormats.original, s.restoreFormats.md, s.restoreFormats.txt,
+                             s.restoreFormats.pdf, s.restoreFormats.docx};
+    for (int i = 0; i < format_->count(); ++i) format_->setItemText(i, names[i]);
+  });
   connect(format_, &QComboBox::currentIndexChanged, this,
           [this] { controller_->setFormat(format_->currentData().toString()); });
   row->addWidget(formatLabel);
@@ -214,7 +222,8 @@ void RestoreScreen::buildInputCard(QVBoxLayout* page) {
   documentLayout->addWidget(documentLine_);
   layout->addWidget(document_);
 
-  useCurrentMap_ = new QCheckBox(s.useSession, card);
+  useCurrentMap_ = new QCheckBox(card);
+  translations_.add(now, [this](const Strings& s) { useCurrentMap_->setText(s.useSession); });
   useCurrentMap_->setObjectName(QStringLiteral("useCurrentMap"));
   connect(useCurrentMap_, &QCheckBox::toggled, this, [this](bool on) { controller_->setUseCurrentMap(on); });
   layout->addWidget(useCurrentMap_);
@@ -225,7 +234,8 @@ void RestoreScreen::buildInputCard(QVBoxLayout* page) {
   mapLayout->setContentsMargins(0, 0, 0, 0);
   mapLayout->setSpacing(8);
   auto* mapRow = new QHBoxLayout;
-  loadMap_ = makeButton(QStringLiteral("loadMapFile"), s.mapFile, QString(), mapControls_);
+  loadMap_ = makeButton(QStringLiteral("loadMapFile"), QString(), QString(), mapControls_);
+  translations_.add(now, [this](const Strings& s) { setButtonText(loadMap_, s.mapFile); });
   connect(loadMap_, &QPushButton::clicked, this, &RestoreScreen::chooseMap);
   mapName_ = makeLabel(QStringLiteral("mapFileName"), QStringLiteral("muted"), mapControls_);
   mapRow->addWidget(loadMap_);
@@ -236,8 +246,10 @@ void RestoreScreen::buildInputCard(QVBoxLayout* page) {
   passphrase_ = new QLineEdit(mapControls_);
   passphrase_->setObjectName(QStringLiteral("restorePassphrase"));
   passphrase_->setEchoMode(QLineEdit::Password);
-  passphrase_->setPlaceholderText(s.passShort);
-  passphrase_->setAccessibleName(s.passShort);
+  translations_.add(now, [this](const Strings& s) {
+    passphrase_->setPlaceholderText(s.passShort);
+    passphrase_->setAccessibleName(s.passShort);
+  });
   passphrase_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
   connect(passphrase_, &QLineEdit::textChanged, this,
           [this](const QString& text) { controller_->passphraseEdited(!text.isEmpty()); });
@@ -247,7 +259,8 @@ void RestoreScreen::buildInputCard(QVBoxLayout* page) {
   mapLayout->addWidget(passphrase_);
   layout->addWidget(mapControls_);
 
-  restoreButton_ = makeButton(QStringLiteral("restoreButton"), s.restore, QStringLiteral("primary"), card);
+  restoreButton_ = makeButton(QStringLiteral("restoreButton"), QString(), QStringLiteral("primary"), card);
+  translations_.add(now, [this](const Strings& s) { setButtonText(restoreButton_, s.restore); });
   connect(restoreButton_, &QPushButton::clicked, this, [this] { controller_->restore(passphrase_->text()); });
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addWidget(restoreButton_);
@@ -259,7 +272,7 @@ void RestoreScreen::buildInputCard(QVBoxLayout* page) {
 }
 
 void RestoreScreen::buildResultCard(QVBoxLayout* page) {
-  const Strings& s = strings_;
+  const Strings& now = *strings_;
   resultCard_ = new QFrame(this);
   resultCard_->setObjectName(QStringLiteral("restoreResult"));
   resultCard_->setProperty("role", QStringLiteral("card"));
@@ -267,9 +280,11 @@ void RestoreScreen::buildResultCard(QVBoxLayout* page) {
   layout->setContentsMargins(20, 18, 20, 18);
   layout->setSpacing(12);
   auto* hint = makeLabel(QStringLiteral("restoreHint"), QStringLiteral("muted"), resultCard_);
-  hint->setText(s.restoreHint);
   uncertain_ = makeLabel(QStringLiteral("uncertainAlert"), QStringLiteral("warning"), resultCard_);
-  uncertain_->setText(s.restoreUncertain);
+  translations_.add(now, [this, hint](const Strings& s) {
+    hint->setText(s.restoreHint);
+    uncertain_->setText(s.restoreUncertain);
+  });
   altered_ = makeLabel(QStringLiteral("alteredAlert"), QStringLiteral("warning"), resultCard_);
   summary_ = makeLabel(QStringLiteral("restoredSummary"), QStringLiteral("summary"), resultCard_);
   layout->addWidget(hint);
@@ -283,8 +298,12 @@ void RestoreScreen::buildResultCard(QVBoxLayout* page) {
   layout->addWidget(tileHolder_);
 
   auto* buttons = new QHBoxLayout;
-  copy_ = makeButton(QStringLiteral("copyRestored"), s.copy, QStringLiteral("primary"), resultCard_);
-  download_ = makeButton(QStringLiteral("downloadRestored"), s.download, QString(), resultCard_);
+  copy_ = makeButton(QStringLiteral("copyRestored"), QString(), QStringLiteral("primary"), resultCard_);
+  download_ = makeButton(QStringLiteral("downloadRestored"), QString(), QString(), resultCard_);
+  translations_.add(now, [this](const Strings& s) {
+    setButtonText(copy_, s.copy);
+    setButtonText(download_, s.download);
+  });
   connect(copy_, &QPushButton::clicked, this, &RestoreScreen::copyRestored);
   connect(download_, &QPushButton::clicked, this, &RestoreScreen::saveRestored);
   buttons->addWidget(copy_);
@@ -301,7 +320,7 @@ void RestoreScreen::buildResultCard(QVBoxLayout* page) {
   restoredText_->setMinimumHeight(ReplyEdit::kMinHeight);
   restoredText_->setMaximumHeight(ReplyEdit::kMaxHeight);
   restoredText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  restoredText_->setAccessibleName(s.tabRestore);
+  translations_.add(now, [this](const Strings& s) { restoredText_->setAccessibleName(s.tabRestore); });
   highlighter_ = new SpanHighlighter(restoredText_->document());
   layout->addWidget(restoredText_);
   page->addWidget(resultCard_);
@@ -314,7 +333,7 @@ void RestoreScreen::sessionChanged() {
 
 void RestoreScreen::openPaths(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  setStatus(QString());
+  setStatus(nullptr);
   controller_->openFile(paths.front());
 }
 
@@ -336,17 +355,17 @@ QString RestoreScreen::messageText(const RestoreController::Message& message) co
   switch (message.problem) {
     case RestoreController::Problem::none: return {};
     case RestoreController::Problem::failure: return message.failureText;
-    case RestoreController::Problem::noText: return strings_.errNoText;
-    case RestoreController::Problem::fileUnreadable: return strings_.errUnreadableFile;
-    case RestoreController::Problem::mapUnreadable: return strings_.mapUnreadable;
-    case RestoreController::Problem::mapNeeded: return strings_.loadMap;
+    case RestoreController::Problem::noText: return strings_->errNoText;
+    case RestoreController::Problem::fileUnreadable: return strings_->errUnreadableFile;
+    case RestoreController::Problem::mapUnreadable: return strings_->mapUnreadable;
+    case RestoreController::Problem::mapNeeded: return strings_->loadMap;
   }
   return {};
 }
 
 void RestoreScreen::refresh() {
   const RestoreController& c = *controller_;
-  const Strings& s = strings_;
+  const Strings& s = *strings_;
   reading_->setVisible(c.reading());
   switch (c.blocked()) {
     case RestoreController::Blocked::none: blocked_->clear(); break;
@@ -384,15 +403,13 @@ void RestoreScreen::refresh() {
 
 void RestoreScreen::refreshResult() {
   const RestoreController& c = *controller_;
-  const Strings& s = strings_;
   const bool busy = c.reading() || c.restoring();
   copy_->setEnabled(!busy);
   download_->setEnabled(!busy);
   if (shownResult_ == c.resultSerial()) return;
   shownResult_ = c.resultSerial();
   for (QWidget* old : tileHolder_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
-  status_->clear();
-  status_->hide();
+  setStatus(nullptr);
   const auto& result = c.result();
   resultCard_->setVisible(result.has_value());
   if (!result) {
@@ -402,19 +419,16 @@ void RestoreScreen::refreshResult() {
   }
   uncertain_->setVisible(result->uncertainVersion && !result->unknown.empty());
   altered_->setVisible(!result->altered.empty());
-  altered_->setText(s.restoreAltered + QStringLiteral(": ") + joined(result->altered));
-  QString summary = s.restored + formatNumber(static_cast<double>(result->restored), language_) + QStringLiteral(".");
-  if (!result->unknown.empty()) summary += s.unknown + joined(result->unknown) + QStringLiteral(".");
-  summary_->setText(summary);
+  refreshResultTexts();
 
   if (const auto& file = c.outputFile()) {
-    auto* tile = new ResultTile(*file, s, tileHolder_);
+    auto* tile = new ResultTile(*file, *strings_, tileHolder_);
     tile->setObjectName(QStringLiteral("restoredTile"));
     tileHolder_->layout()->addWidget(tile);
     connect(tile, &ResultTile::saveRequested, this, &RestoreScreen::saveRestored);
-    connect(tile, &ResultTile::dragStarting, this, [this] { setStatus(strings_.leaves); });
+    connect(tile, &ResultTile::dragStarting, this, [this] { setStatus(textOf(&Strings::leaves)); });
     connect(tile, &ResultTile::dragFinished, this, [this](bool delivered) {
-      setStatus(delivered ? strings_.dropDelivered : strings_.dropNotDelivered);
+      setStatus(textOf(delivered ? &Strings::dropDelivered : &Strings::dropNotDelivered));
     });
   }
 
@@ -427,19 +441,43 @@ void RestoreScreen::refreshResult() {
   restoredText_->setPlainText(fromU16(result->text));
 }
 
-void RestoreScreen::setStatus(const QString& text) {
-  status_->setText(text);
-  status_->setVisible(!text.isEmpty());
+void RestoreScreen::refreshResultTexts() {
+  const auto& result = controller_->result();
+  if (!result) return;
+  const Strings& s = *strings_;
+  altered_->setText(s.restoreAltered + QStringLiteral(": ") + joined(result->altered));
+  QString summary = s.restored + formatNumber(static_cast<double>(result->restored), language_) + QStringLiteral(".");
+  if (!result->unknown.empty()) summary += s.unknown + joined(result->unknown) + QStringLiteral(".");
+  summary_->setText(summary);
+}
+
+void RestoreScreen::setLanguage(Language language) {
+  language_ = language;
+  strings_ = &strings(language);
+  translations_.apply(*strings_);
+  for (ResultTile* tile : tileHolder_->findChildren<ResultTile*>(Qt::FindDirectChildrenOnly)) {
+    tile->retranslate(*strings_);
+  }
+  refreshResultTexts();
+  setStatus(statusText_);
+  controller_->setLanguage(language);
+  refresh();
+}
+
+void RestoreScreen::setStatus(ShownText text) {
+  statusText_ = std::move(text);
+  status_->setText(statusText_ ? statusText_(*strings_) : QString());
+  status_->setVisible(statusText_ != nullptr);
 }
 
 void RestoreScreen::chooseReply() {
-  const QStringList files = dialogs::openFiles(this, strings_.replyFileName,
+  const QStringList files = dialogs::openFiles(this, strings_->replyFileName,
                                                QStringLiteral("(*.md *.txt *.docx *.pdf)"));
   openPaths(files);
 }
 
 void RestoreScreen::chooseMap() {
-  const QStringList files = dialogs::openFiles(this, strings_.mapFile, QStringLiteral("(*.json)"));
+  const QStringList files = dialogs::openFiles(this, strings_->mapFile, QStringLiteral("(*.json)"));
   if (!files.isEmpty()) controller_->loadMapFile(files.front());
 }
 
@@ -448,18 +486,23 @@ void RestoreScreen::copyRestored() {
   const auto& result = controller_->result();
   if (!result) return;
   const QString text = file ? file->text : fromU16(result->text);
-  setStatus(platform::copyText(text) ? strings_.copiedShort : strings_.copyFailed);
+  setStatus(textOf(platform::copyText(text) ? &Strings::copiedShort : &Strings::copyFailed));
 }
 
 void RestoreScreen::saveRestored() {
   const auto& result = controller_->result();
   if (!result) return;
   const auto& file = controller_->outputFile();
-  const QString name = file ? file->name : strings_.restoredFile;
+  const QString name = file ? file->name : strings_->restoredFile;
   const QString path = dialogs::saveFile(this, name);
   if (path.isEmpty()) return;
   const QByteArray bytes = file ? file->bytes : fromU16(result->text).toUtf8();
-  setStatus(platform::writeFile(path, bytes) ? strings_.saved(QFileInfo(path).fileName()) : strings_.saveFailed);
+  if (platform::writeFile(path, bytes)) {
+    const QString written = QFileInfo(path).fileName();
+    setStatus([written](const Strings& s) { return s.saved(written); });
+  } else {
+    setStatus(textOf(&Strings::saveFailed));
+  }
 }
 
 }  // namespace tarvela::ui

@@ -16,6 +16,7 @@
 #include "app/desktop/restore_controller.h"
 #include "app/desktop/session_state.h"
 #include "core/language.h"
+#include "ui/shown_text.h"
 
 class QCheckBox;
 class QComboBox;
@@ -42,6 +43,9 @@ class RestoreScreen : public QWidget {
   desktop::RestoreController& controller() { return *controller_; }
   // The session's map changed or was dropped.
   void sessionChanged();
+  // Shows the screen in another language and tells the controller; the
+  // reply, the map in use, the passphrase typed and the result stay.
+  void setLanguage(Language language);
   // Loads dropped or chosen files: the first one (a ".json" file is a Map file).
   void openPaths(const QStringList& paths);
 
@@ -54,15 +58,20 @@ class RestoreScreen : public QWidget {
   void buildResultCard(QVBoxLayout* page);
   void refresh();
   void refreshResult();
+  // The result's lines that are made of words and figures.
+  void refreshResultTexts();
   QString messageText(const desktop::RestoreController::Message& message) const;
-  void setStatus(const QString& text);
+  // The outcome of the last action; null hides it.
+  void setStatus(ShownText text);
   void chooseReply();
   void chooseMap();
   void copyRestored();
   void saveRestored();
 
   Language language_;
-  const Strings& strings_;
+  const Strings* strings_;
+  Translations translations_;
+  ShownText statusText_;
   const desktop::SessionState* session_;
   desktop::RestoreController* controller_;
 

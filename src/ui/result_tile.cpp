@@ -19,9 +19,7 @@ namespace tarvela::ui {
 ResultTile::ResultTile(const desktop::OutputFile& file, const Strings& strings, QWidget* parent)
     : QFrame(parent), file_(file) {
   setObjectName(QStringLiteral("tile"));
-  setToolTip(strings.tileTooltip);
   setAccessibleName(file.name);
-  setAccessibleDescription(strings.tileTooltip);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::OpenHandCursor);
   auto* layout = new QHBoxLayout(this);
@@ -36,15 +34,22 @@ ResultTile::ResultTile(const desktop::OutputFile& file, const Strings& strings, 
   auto* name = new QLabel(file.name, this);
   name->setTextFormat(Qt::PlainText);
   name->setProperty("role", QStringLiteral("strong"));
-  // The part's token count, when counted, beside its size.
-  QString figures = formatFileSize(file.bytes.size());
-  if (file.claudeTokens >= 0) figures += QStringLiteral(" · ") + strings.tileTokens(file.claudeTokens);
-  auto* detail = new QLabel(figures + QStringLiteral(" · ") + strings.tileDrag, this);
-  detail->setProperty("role", QStringLiteral("muted"));
+  detail_ = new QLabel(this);
+  detail_->setProperty("role", QStringLiteral("muted"));
   texts->addWidget(name);
-  texts->addWidget(detail);
+  texts->addWidget(detail_);
   layout->addWidget(kind);
   layout->addLayout(texts, 1);
+  retranslate(strings);
+}
+
+void ResultTile::retranslate(const Strings& strings) {
+  setToolTip(strings.tileTooltip);
+  setAccessibleDescription(strings.tileTooltip);
+  // The part's token count, when counted, beside its size.
+  QString figures = formatFileSize(file_.bytes.size());
+  if (file_.claudeTokens >= 0) figures += QStringLiteral(" · ") + strings.tileTokens(file_.claudeTokens);
+  detail_->setText(figures + QStringLiteral(" · ") + strings.tileDrag);
 }
 
 QString ResultTile::kindLabel(const QString& fileName) {

@@ -13,6 +13,8 @@
 
 #include "app/desktop/document_controller.h"
 
+class QLabel;
+
 namespace tarvela::ui {
 
 struct Strings;
@@ -22,6 +24,9 @@ class ResultTile : public QFrame {
 
  public:
   ResultTile(const desktop::OutputFile& file, const Strings& strings, QWidget* parent = nullptr);
+
+  // Shows the tooltip and the size line in the language of `strings`.
+  void retranslate(const Strings& strings);
 
   // The kind label of a file name: "DOCX", "PDF", "TXT" or "MD".
   static QString kindLabel(const QString& fileName);
@@ -44,6 +49,7 @@ class ResultTile : public QFrame {
   void startDrag();
 
   desktop::OutputFile file_;
+  QLabel* detail_;
   std::function<bool()> guard_;
   QPoint pressPosition_;
   bool pressed_ = false;

@@ -62,7 +62,7 @@ void ResultEditor::insertFromMimeData(const QMimeData* source) {
   const qsizetype after = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart()) +
                           pasted.size();
   if (after > ReviewPanel::kMaxTextLength) {
-    emit panel_.refused(panel_.strings_.pasteTooLong);
+    emit panel_.refused(panel_.strings_->pasteTooLong);
     return;
   }
   insertPlainText(pasted);
@@ -71,7 +71,7 @@ void ResultEditor::insertFromMimeData(const QMimeData* source) {
 void ResultEditor::dragEnterEvent(QDragEnterEvent* event) {
   event->setDropAction(Qt::IgnoreAction);
   event->ignore();
-  emit panel_.refused(panel_.strings_.dropRefused);
+  emit panel_.refused(panel_.strings_->dropRefused);
 }
 
 void ResultEditor::dropEvent(QDropEvent* event) { event->ignore(); }
@@ -203,16 +203,14 @@ bool ResultEditor::focusNextPrevChild(bool next) {
 // --- the panel -------------------------------------------------------------
 
 ReviewPanel::ReviewPanel(const Strings& strings, QWidget* parent)
-    : QFrame(parent), strings_(strings), mailbox_(std::make_shared<desktop::Mailbox>(this)) {
+    : QFrame(parent), strings_(&strings), mailbox_(std::make_shared<desktop::Mailbox>(this)) {
   setObjectName(QStringLiteral("reviewPanel"));
-  setAccessibleName(strings_.previewName);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
 
-  protectThis_ = new QPushButton(strings_.protectThis, this);
+  protectThis_ = new QPushButton(this);
   protectThis_->setObjectName(QStringLiteral("protectThis"));
-  protectThis_->setAccessibleName(strings_.protectThis);
   // Clicking must not take the selection away from the editor.
   protectThis_->setFocusPolicy(Qt::TabFocus);
   protectThis_->setCursor(Qt::PointingHandCursor);
@@ -237,7 +235,6 @@ ReviewPanel::ReviewPanel(const Strings& strings, QWidget* parent)
 
   editor_ = new ResultEditor(*this, this);
   editor_->setObjectName(QStringLiteral("resultEditor"));
-  editor_->setAccessibleName(strings_.resultEditorName);
   editor_->setMinimumHeight(320);
   editor_->setTabChangesFocus(true);
   layout->addWidget(editor_, 1);
@@ -257,9 +254,18 @@ ReviewPanel::ReviewPanel(const Strings& strings, QWidget* parent)
   connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] {
     if (!editor_->textCursor().hasSelection() && !selection_.isEmpty()) recordSelection();
   });
+  retranslate(strings);
 }
 
 ReviewPanel::~ReviewPanel() { mailbox_->close(); }
+
+void ReviewPanel::retranslate(const Strings& strings) {
+  strings_ = &strings;
+  setAccessibleName(strings.previewName);
+  protectThis_->setText(strings.protectThis);
+  protectThis_->setAccessibleName(strings.protectThis);
+  editor_->setAccessibleName(strings.resultEditorName);
+}
 
 QString ReviewPanel::text() const {
   // The text as received costs nothing to hand out; an edited one is read
@@ -453,7 +459,7 @@ void ReviewPanel::activateMark(const Mark& mark) {
 }
 
 QString ReviewPanel::markTooltip(const Mark& mark) const {
-  return mark.kind == Mark::Kind::Chip ? toQString(mark.original) : strings_.uncoveredTip;
+  return mark.kind == Mark::Kind::Chip ? toQString(mark.original) : strings_->uncoveredTip;
 }
 
 bool ReviewPanel::moveMarkFocus(bool next) {

@@ -75,6 +75,10 @@ class ReviewPanel : public QFrame {
   explicit ReviewPanel(const Strings& strings, QWidget* parent = nullptr);
   ~ReviewPanel() override;
 
+  // Shows every text in the language of `strings`. The text, the user's
+  // edits, the marks, the selection and the view stay as they are.
+  void retranslate(const Strings& strings);
+
   // A new result text: the marks and the recorded selection start afresh.
   // With `keepView` the scroll position and cursor stay where they were (a
   // rebuild of the same document after a review action).
@@ -126,7 +130,7 @@ class ReviewPanel : public QFrame {
   QString markTooltip(const Mark& mark) const;
   bool moveMarkFocus(bool next);
 
-  const Strings& strings_;
+  const Strings* strings_;
   desktop::MailboxPtr mailbox_;
   ResultEditor* editor_;
   QPushButton* protectThis_;

@@ -134,7 +134,7 @@ struct Strings {
   // Batch view (two or more files)
   struct {
     QString heading, intro, yourFiles, retryNeeded, tryAgain, batchLimit, pageLimit;
-    QString copyAll, downloadZip, cancelled;
+    QString copyAll, copyAllUnprotected, saveZip, saveOne, cancelled;
     std::function<QString(int, int)> progress;  // files done, files to process
     std::function<QString(const QString&)> removeFile;
   } batch;

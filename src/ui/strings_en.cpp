@@ -40,8 +40,8 @@ Strings englishStrings() {
 
   s.copy = QStringLiteral("Copy");
   s.copiedShort = QStringLiteral("Copied.");
-  s.copyFailed = QStringLiteral("Copy failed: use «Download».");
-  s.download = QStringLiteral("Download");
+  s.copyFailed = QStringLiteral("Copy failed: use «Save».");
+  s.download = QStringLiteral("Save");
   s.converting = QStringLiteral("Preparing the file…");
   s.splitting = [](int n) { return QStringLiteral("Splitting into parts… %1%").arg(n); };
   s.fileSuffix = QStringLiteral("tarvela");
@@ -232,27 +232,27 @@ Strings englishStrings() {
   s.copied = QStringLiteral("Text copied. ");
   s.newFile = QStringLiteral("New file");
   s.tileDrag = QStringLiteral("drag it to your desktop or the chat");
-  s.tileTooltip = QStringLiteral("Drag it into the Claude or ChatGPT chat, or click to download it");
+  s.tileTooltip = QStringLiteral("Drag it into the Claude or ChatGPT chat, or click to save it");
   s.dropDelivered = QStringLiteral("Delivered: the destination received the file or the text.");
   s.dropNotDelivered = QStringLiteral(
       "The destination did not take it. Use «Copy text» and paste into the chat (Ctrl+V): long text becomes an "
-      "attachment. Or «Download» and drag the saved file.");
+      "attachment. Or «Save» and drag the saved file.");
   s.saved = [](const QString& name) { return QStringLiteral("Saved: %1").arg(name); };
   s.saveFailed = QStringLiteral("The file could not be saved there. Choose another folder and try again.");
 
   s.protectBackOn = QStringLiteral("Turn Protect back on");
   s.receipt = QStringLiteral("Receipt");
   s.mapHint = QStringLiteral("To put the real data back into the AI’s reply, use “Restore data”");
-  s.saveMap = QStringLiteral("Download the encrypted map");
+  s.saveMap = QStringLiteral("Save the encrypted map");
   s.passPlaceholder = QStringLiteral("Passphrase (at least 8 characters)");
   s.passLabel = QStringLiteral("Passphrase");
-  s.mapSaved = QStringLiteral("Encrypted map downloaded. It cannot be opened without the passphrase: keep it safe.");
+  s.mapSaved = QStringLiteral("Encrypted map saved. It cannot be opened without the passphrase: keep it safe.");
   s.mapSaving = QStringLiteral("Encrypting the map…");
   s.passTooShort = QStringLiteral("The passphrase must be at least 8 characters long.");
   s.passBlank = QStringLiteral("A passphrase made only of spaces protects nothing: choose one with letters, digits or "
                                "symbols.");
   s.historyFull = QStringLiteral(
-      "Session history is full: new exports are blocked. Earlier exports are still available. Download the map "
+      "Session history is full: new exports are blocked. Earlier exports are still available. Save the map "
       "before clearing the session.");
   s.exportBlocked = QStringLiteral("Export blocked: this version cannot be retained for reliable restoration.");
   s.placeholdersChanged = QStringLiteral(
@@ -358,7 +358,9 @@ Strings englishStrings() {
   s.batch.batchLimit = QStringLiteral("Up to 20 files per batch. Remove extra files or load them in a new batch.");
   s.batch.pageLimit = QStringLiteral("Files over 500 pages are left out of the result.");
   s.batch.copyAll = QStringLiteral("Copy all");
-  s.batch.downloadZip = QStringLiteral("Download ZIP");
+  s.batch.copyAllUnprotected = QStringLiteral("Copy all — UNPROTECTED");
+  s.batch.saveZip = QStringLiteral("Save ZIP");
+  s.batch.saveOne = QStringLiteral("Save");
   s.batch.cancelled = QStringLiteral("Processing stopped. Use «Try again» to process the files.");
   s.batch.progress = [](int done, int total) { return QStringLiteral("%1 of %2 files processed").arg(done).arg(total); };
   s.batch.removeFile = [](const QString& name) { return QStringLiteral("Remove ") + name; };

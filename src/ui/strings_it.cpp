@@ -40,8 +40,8 @@ Strings italianStrings() {
 
   s.copy = QStringLiteral("Copia");
   s.copiedShort = QStringLiteral("Copiato.");
-  s.copyFailed = QStringLiteral("Copia non riuscita: usa «Scarica».");
-  s.download = QStringLiteral("Scarica");
+  s.copyFailed = QStringLiteral("Copia non riuscita: usa «Salva».");
+  s.download = QStringLiteral("Salva");
   s.converting = QStringLiteral("Preparazione del file in corso…");
   s.splitting = [](int n) { return QStringLiteral("Divisione in parti in corso… %1%").arg(n); };
   s.fileSuffix = QStringLiteral("tarvela");
@@ -237,27 +237,27 @@ Strings italianStrings() {
   s.copied = QStringLiteral("Testo copiato. ");
   s.newFile = QStringLiteral("Nuovo file");
   s.tileDrag = QStringLiteral("trascinalo sul desktop o nella chat");
-  s.tileTooltip = QStringLiteral("Trascinalo nella chat di Claude o ChatGPT, oppure clicca per scaricarlo");
+  s.tileTooltip = QStringLiteral("Trascinalo nella chat di Claude o ChatGPT, oppure clicca per salvarlo");
   s.dropDelivered = QStringLiteral("Consegnato: la destinazione ha ricevuto il file o il testo.");
   s.dropNotDelivered = QStringLiteral(
       "La destinazione non l'ha accettato. Usa «Copia testo» e incolla nella chat (Ctrl+V): un testo lungo "
-      "diventa un allegato. Oppure «Scarica» e trascina il file salvato.");
+      "diventa un allegato. Oppure «Salva» e trascina il file salvato.");
   s.saved = [](const QString& name) { return QStringLiteral("Salvato: %1").arg(name); };
   s.saveFailed = QStringLiteral("Non è stato possibile salvare il file lì. Scegli un'altra cartella e riprova.");
 
   s.protectBackOn = QStringLiteral("Riaccendi Proteggi");
   s.receipt = QStringLiteral("Ricevuta");
   s.mapHint = QStringLiteral("Per rimettere i dati veri nella risposta dell’AI usa «Ripristina i dati»");
-  s.saveMap = QStringLiteral("Scarica la mappa cifrata");
+  s.saveMap = QStringLiteral("Salva la mappa cifrata");
   s.passPlaceholder = QStringLiteral("Frase segreta (almeno 8 caratteri)");
   s.passLabel = QStringLiteral("Frase segreta");
-  s.mapSaved = QStringLiteral("Mappa cifrata scaricata. Senza la frase segreta non si apre: conservala.");
+  s.mapSaved = QStringLiteral("Mappa cifrata salvata. Senza la frase segreta non si apre: conservala.");
   s.mapSaving = QStringLiteral("Cifratura della mappa in corso…");
   s.passTooShort = QStringLiteral("La frase segreta deve avere almeno 8 caratteri.");
   s.passBlank = QStringLiteral("Una frase segreta fatta solo di spazi non protegge nulla: scegline una con lettere, "
                                "cifre o simboli.");
   s.historyFull = QStringLiteral(
-      "Cronologia della sessione piena: nuove uscite bloccate. Le versioni già uscite restano disponibili. Scarica "
+      "Cronologia della sessione piena: nuove uscite bloccate. Le versioni già uscite restano disponibili. Salva "
       "la mappa prima di cancellare la sessione.");
   s.exportBlocked = QStringLiteral("Uscita bloccata: impossibile conservare con certezza la versione da ripristinare.");
   s.placeholdersChanged = QStringLiteral(
@@ -365,7 +365,9 @@ Strings italianStrings() {
   s.batch.batchLimit = QStringLiteral("Massimo 20 file per lotto. Togli i file in eccesso o caricali in un nuovo lotto.");
   s.batch.pageLimit = QStringLiteral("I file oltre le 500 pagine restano fuori dal risultato.");
   s.batch.copyAll = QStringLiteral("Copia tutto");
-  s.batch.downloadZip = QStringLiteral("Scarica ZIP");
+  s.batch.copyAllUnprotected = QStringLiteral("Copia tutto — NON protetto");
+  s.batch.saveZip = QStringLiteral("Salva ZIP");
+  s.batch.saveOne = QStringLiteral("Salva");
   s.batch.cancelled = QStringLiteral("Elaborazione interrotta. Usa «Riprova» per elaborare i file.");
   s.batch.progress = [](int done, int total) { return QStringLiteral("%1 file elaborati su %2").arg(done).arg(total); };
   s.batch.removeFile = [](const QString& name) { return QStringLiteral("Togli ") + name; };

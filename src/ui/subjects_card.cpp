@@ -31,19 +31,17 @@ bool confirmed(const desktop::DocumentController& controller, const std::u16stri
 }  // namespace
 
 SubjectsCard::SubjectsCard(const Strings& strings, desktop::DocumentController& controller, QWidget* parent)
-    : QWidget(parent), strings_(strings), controller_(controller) {
+    : QWidget(parent), strings_(&strings), controller_(controller) {
   setObjectName(QStringLiteral("subjectsCard"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
-  auto* label = makeLabel(QStringLiteral("subjectsLabel"), QStringLiteral("strong"), this);
-  label->setText(strings_.subjectsLabel);
+  label_ = makeLabel(QStringLiteral("subjectsLabel"), QStringLiteral("strong"), this);
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("subjectsText"));
-  text_->setAccessibleName(strings_.subjectsLabel);
   text_->setTabChangesFocus(true);
   text_->setFixedHeight(text_->fontMetrics().lineSpacing() * 4 + 20);
-  label->setBuddy(text_);
+  label_->setBuddy(text_);
   connect(text_, &QPlainTextEdit::textChanged, this, [this] { controller_.setSubjectsText(text_->toPlainText()); });
 
   proposals_ = new QWidget(this);
@@ -54,10 +52,19 @@ SubjectsCard::SubjectsCard(const Strings& strings, desktop::DocumentController& 
   more_ = makeButton(QStringLiteral("moreSubjects"), QString(), QStringLiteral("link"), this);
   connect(more_, &QPushButton::clicked, this, &SubjectsCard::showMoreSubjects);
 
-  layout->addWidget(label);
+  layout->addWidget(label_);
   layout->addWidget(text_);
   layout->addWidget(proposals_);
   layout->addWidget(more_, 0, Qt::AlignLeft);
+  retranslate(strings);
+}
+
+void SubjectsCard::retranslate(const Strings& strings) {
+  strings_ = &strings;
+  label_->setText(strings.subjectsLabel);
+  text_->setAccessibleName(strings.subjectsLabel);
+  for (const auto& makeText : proposalTexts_) makeText(strings);
+  refreshMoreLink();
 }
 
 void SubjectsCard::refresh() {
@@ -72,6 +79,7 @@ void SubjectsCard::refresh() {
 void SubjectsCard::rebuildProposals() {
   shownSerial_ = controller_.proposalsSerial();
   buttons_.clear();
+  proposalTexts_.clear();
   while (QLayoutItem* item = proposalsLayout_->takeAt(0)) {
     delete item->widget();
     delete item;
@@ -83,6 +91,7 @@ void SubjectsCard::rebuildProposals() {
 void SubjectsCard::showMoreSubjects() {
   const auto& proposals = controller_.proposals();
   const size_t end = std::min(proposals.size(), shownSubjects_ + kSubjectsPerPage);
+  const size_t firstText = proposalTexts_.size();
   for (size_t s = shownSubjects_; s < end; ++s) {
     const detect::SubjectProposal& proposal = proposals[s];
     auto* box = new QWidget(proposals_);
@@ -91,18 +100,25 @@ void SubjectsCard::showMoreSubjects() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* heading = makeLabel(QStringLiteral("subjectHeading"), QStringLiteral("strong"), box);
-    heading->setText(strings_.subjectOccurrences(toQString(proposal.term), static_cast<int>(proposal.occurrences())));
+    const QString term = toQString(proposal.term);
+    const int occurrences = static_cast<int>(proposal.occurrences());
+    proposalTexts_.push_back(
+        [heading, term, occurrences](const Strings& t) { heading->setText(t.subjectOccurrences(term, occurrences)); });
     layout->addWidget(heading);
     if (proposal.variants.empty()) {
       auto* none = makeLabel(QStringLiteral("noVariants"), QStringLiteral("muted"), box);
-      none->setText(strings_.noVariants);
+      proposalTexts_.push_back([none](const Strings& t) { none->setText(t.noVariants); });
       layout->addWidget(none);
     }
     for (size_t v = 0; v < proposal.variants.size(); ++v) {
       const detect::VariantProposal& variant = proposal.variants[v];
-      auto* button = makeButton(QStringLiteral("confirm-%1-%2").arg(s + 1).arg(v + 1),
-                                strings_.confirmVariant(toQString(variant.value), static_cast<int>(variant.spans.size())),
-                                QString(), box);
+      auto* button = makeButton(QStringLiteral("confirm-%1-%2").arg(s + 1).arg(v + 1), QString(), QString(), box);
+      const QString value = toQString(variant.value);
+      const int spans = static_cast<int>(variant.spans.size());
+      proposalTexts_.push_back([button, value, spans](const Strings& t) {
+        button->setText(t.confirmVariant(value, spans));
+        button->setAccessibleName(button->text());
+      });
       // A click does not take the focus: the button is disabled once clicked,
       // and a focus moving elsewhere would scroll the page away.
       button->setFocusPolicy(Qt::TabFocus);
@@ -117,7 +133,7 @@ void SubjectsCard::showMoreSubjects() {
       buttons_.push_back(VariantButton{button, s, v});
       if (variant.ambiguous) {
         auto* note = makeLabel(QStringLiteral("ambiguousVariant"), QStringLiteral("muted"), box);
-        note->setText(strings_.ambiguousVariant);
+        proposalTexts_.push_back([note](const Strings& t) { note->setText(t.ambiguousVariant); });
         layout->addWidget(note);
       }
     }
@@ -126,12 +142,19 @@ void SubjectsCard::showMoreSubjects() {
   shownSubjects_ = end;
   const size_t left = proposals.size() - shownSubjects_;
   more_->setVisible(left > 0);
-  if (left > 0) {
-    more_->setText(strings_.moreSubjects(static_cast<int>(std::min(left, kSubjectsPerPage))));
-    more_->setAccessibleName(more_->text());
-  }
   proposals_->setVisible(!proposals.empty());
+  for (auto it = proposalTexts_.begin() + static_cast<std::ptrdiff_t>(firstText); it != proposalTexts_.end(); ++it) {
+    (*it)(*strings_);
+  }
+  refreshMoreLink();
   refreshButtons();
+}
+
+void SubjectsCard::refreshMoreLink() {
+  const size_t left = controller_.proposals().size() - std::min(shownSubjects_, controller_.proposals().size());
+  if (left == 0) return;
+  more_->setText(strings_->moreSubjects(static_cast<int>(std::min(left, kSubjectsPerPage))));
+  more_->setAccessibleName(more_->text());
 }
 
 void SubjectsCard::refreshButtons() {

@@ -15,8 +15,10 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -37,14 +39,18 @@ class SubjectsCard : public QWidget {
 
   // Shows the controller's state (call on each of its changes).
   void refresh();
+  // Shows every text in the language of `strings`; the proposals shown stay.
+  void retranslate(const Strings& strings);
 
  private:
   void rebuildProposals();
   void showMoreSubjects();
+  void refreshMoreLink();
   void refreshButtons();
 
-  const Strings& strings_;
+  const Strings* strings_;
   desktop::DocumentController& controller_;
+  QLabel* label_;
   QPlainTextEdit* text_;
   QWidget* proposals_;
   QVBoxLayout* proposalsLayout_;
@@ -57,6 +63,9 @@ class SubjectsCard : public QWidget {
     size_t variant;
   };
   std::vector<VariantButton> buttons_;
+  // How each text of the proposals shown is made, to make it again in
+  // another language.
+  std::vector<std::function<void(const Strings&)>> proposalTexts_;
 };
 
 }  // namespace tarvela::ui

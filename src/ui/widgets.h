@@ -1,6 +1,7 @@
 // Small constructors for the widgets every screen builds the same way: a
 // push button with its object name (for tests), accessible name and style
-// role, and a plain-text, word-wrapping label with its role.
+// role, a button's text with its accessible name, and a plain-text,
+// word-wrapping label with its role.
 //
 // Thread-safety: GUI thread only.
 #pragma once
@@ -18,6 +19,12 @@ inline QPushButton* makeButton(const QString& objectName, const QString& text, c
   if (!role.isEmpty()) button->setProperty("role", role);
   button->setCursor(Qt::PointingHandCursor);
   return button;
+}
+
+// A button's text, which is also its accessible name.
+inline void setButtonText(QAbstractButton* button, const QString& text) {
+  button->setText(text);
+  button->setAccessibleName(text);
 }
 
 inline QLabel* makeLabel(const QString& objectName, const QString& role, QWidget* parent) {

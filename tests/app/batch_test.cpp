@@ -12,7 +12,7 @@ namespace {
 
 // A reader over texts held in memory, reduced as the program reduces them.
 BatchReader readerOf(const std::vector<std::string>& texts) {
-  return [texts](size_t i) {
+  return [texts](size_t i, bool) {
     if (texts[i].find_first_not_of(" \n") == std::string::npos) throw Failure::noText();
     AnalysisOptions options;
     options.detect = false;

@@ -5,9 +5,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +79,40 @@ class MainWindowTest : public QObject {
       map->entries.set(u"[PERSONA_" + QString::number(i).toStdU16String() + u"]", mask::MapEntry{"PERSONA", u"Nome", {}});
     }
     return map;
+  }
+
+  // Everything the user has done, and a few texts of every kind: fixed ones,
+  // ones made of figures and the outcome of the last action.
+  struct Snapshot {
+    QString result, mode, format, section, fileMeta, tokenFigures, copyButton, actionStatus, reduceTab, protect;
+    QString modeName, formatName, splitName, restoreButton, reply, replyName, otherLanguage;
+    bool protectOn = false;
+  };
+  static Snapshot snapshot(MainWindow* window) {
+    Snapshot s;
+    s.result = find<QPlainTextEdit>(window, "resultEditor")->toPlainText();
+    s.mode = find<QComboBox>(window, "modeSelect")->currentData().toString();
+    s.modeName = find<QComboBox>(window, "modeSelect")->currentText();
+    for (QString format : {"md", "txt", "pdf"}) {
+      if (auto* radio = window->findChild<QAbstractButton*>("format-" + format); radio && radio->isChecked()) {
+        s.format = format;
+        s.formatName = radio->text();
+      }
+    }
+    s.splitName = find<QComboBox>(window, "splitSelect")->currentText();
+    s.section = window->currentSection();
+    s.fileMeta = find<QLabel>(window, "fileMeta")->text();
+    s.tokenFigures = find<QLabel>(window, "tokenFigures")->text();
+    s.copyButton = find<QPushButton>(window, "copyText")->text();
+    s.actionStatus = find<QLabel>(window, "actionStatus")->text();
+    s.reduceTab = find<QToolButton>(window, "nav-riduci")->text();
+    s.protect = find<QCheckBox>(window, "protectSwitch")->text();
+    s.protectOn = find<QCheckBox>(window, "protectSwitch")->isChecked();
+    s.restoreButton = find<QPushButton>(window, "restoreButton")->text();
+    s.reply = find<QPlainTextEdit>(window, "replyEdit")->toPlainText();
+    s.replyName = find<QPlainTextEdit>(window, "replyEdit")->accessibleName();
+    s.otherLanguage = find<QPushButton>(window, "languageSwitch")->text();
+    return s;
   }
 
  private slots:
@@ -436,6 +473,10 @@ class MainWindowTest : public QObject {
     QVERIFY(!window->prepareScreen()->controller().hasFile());
     QCOMPARE(currentTheme(), effectiveTheme(std::nullopt));
     QCOMPARE(find<QLabel>(window.get(), "feedback")->text(), QStringLiteral("Everything cleared from Tarvela."));
+    // The sections built afresh are the ones a change of language reaches.
+    window->setLanguage(Language::it);
+    QCOMPARE(find<QLabel>(window.get(), "feedback")->text(), QStringLiteral("Tutto cancellato da Tarvela."));
+    QCOMPARE(window->prepareScreen()->findChild<QLabel*>(QStringLiteral("prepareTitle"))->text(), QStringLiteral("Riduci"));
   }
 
   void leavingAsksOnlyWhileAnUnsavedMapExists() {
@@ -450,19 +491,131 @@ class MainWindowTest : public QObject {
     QVERIFY(window->close());
   }
 
-  void languageSwitchAsksTheGuardThenRequestsTheOtherLanguage() {
+  void theLanguageChangesInPlaceAndNothingIsLost() {
+    engineState_->detected = {{u"Mario Rossi", "PERSONA"}, {u"Anna Verdi", "PERSONA"}};
+    auto window = makeWindow();
+    desktop::DocumentController& controller = window->prepareScreen()->controller();
+    controller.loadText(QStringLiteral("word ").repeated(3000) + QStringLiteral("Mario Rossi e Anna Verdi firmano."));
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    // The user's work: a mode and a format, a value left in clear, an edit,
+    // a copy (its outcome on screen) and a reply on the Restore section.
+    auto* mode = find<QComboBox>(window.get(), "modeSelect");
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    find<QAbstractButton>(window.get(), "format-txt")->click();
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    auto* editor = find<QPlainTextEdit>(window.get(), "resultEditor");
+    controller.toggleValue(QStringLiteral("Anna Verdi"), editor->toPlainText());
+    QTRY_VERIFY(editor->toPlainText().contains(QStringLiteral("Anna Verdi")) &&
+                find<QPushButton>(window.get(), "copyText")->isEnabled());
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral(" Nota mia."));
+    QTRY_VERIFY(controller.hasEditedText());
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    find<QPushButton>(window.get(), "copyText")->click();
+    find<QPlainTextEdit>(window.get(), "replyEdit")->setPlainText(QStringLiteral("Risposta per [PERSONA_1]."));
+    QScrollBar* reduceView = find<QScrollArea>(window.get(), "panel-riduci")->verticalScrollBar();
+    QTRY_VERIFY(reduceView->maximum() > 0);
+    QCoreApplication::processEvents();  // the copy's outcome has been brought into view
+    reduceView->setValue(0);
+    find<QToolButton>(window.get(), "nav-altro")->click();
+    const desktop::SessionMapPtr map = window->session().map();
+    const int builds = engineState_->builds.load();
+    const Snapshot english = snapshot(window.get());
+    QVERIFY(english.result.contains(QStringLiteral("[PERSONA_1]")));
+    QVERIFY(english.result.contains(QStringLiteral("Anna Verdi")));
+    QVERIFY(english.result.endsWith(QStringLiteral("Nota mia.")));
+    QCOMPARE(english.actionStatus, QStringLiteral("Text copied. Check the destination before sharing."));
+
+    find<QPushButton>(window.get(), "languageSwitch")->click();
+    const Snapshot italian = snapshot(window.get());
+    // The same window, the same work: no rebuild, no lost edit or setting.
+    QCOMPARE(window->language(), Language::it);
+    QCOMPARE(engineState_->builds.load(), builds);
+    QCOMPARE(window->session().map(), map);
+    QVERIFY(controller.hasEditedText());
+    QCOMPARE(italian.result, english.result);
+    QCOMPARE(italian.mode, QStringLiteral("fedele"));
+    QCOMPARE(italian.format, QStringLiteral("txt"));
+    QCOMPARE(italian.protectOn, true);
+    QCOMPARE(italian.section, QStringLiteral("altro"));
+    QCOMPARE(italian.reply, english.reply);
+    QCoreApplication::processEvents();
+    QCOMPARE(reduceView->value(), 0);  // the messages are translated where they stand
+    // Every kind of text in Italian.
+    QCOMPARE(italian.reduceTab, QStringLiteral("Riduci"));
+    QCOMPARE(italian.protect, QStringLiteral("Proteggi"));
+    QCOMPARE(italian.modeName, QStringLiteral("Fedele"));
+    QCOMPARE(italian.formatName, QStringLiteral("Testo"));
+    QCOMPARE(italian.splitName, QStringLiteral("Nessuna divisione"));
+    QCOMPARE(italian.copyButton, QStringLiteral("Copia testo"));
+    QVERIFY(italian.fileMeta.endsWith(QStringLiteral(" · pronto")));
+    QVERIFY2(italian.tokenFigures.startsWith(QStringLiteral("Token prima → dopo: ChatGPT ")), qPrintable(italian.tokenFigures));
+    QCOMPARE(italian.actionStatus, QStringLiteral("Testo copiato. Verifica la destinazione prima di condividere."));
+    QCOMPARE(italian.restoreButton, QStringLiteral("Ripristina"));
+    QCOMPARE(italian.replyName, QStringLiteral("Risposta dell'AI"));
+    QCOMPARE(italian.otherLanguage, QStringLiteral("EN"));
+    QCOMPARE(find<QLabel>(window.get(), "languageCurrent")->text(), QStringLiteral("IT"));
+    QVERIFY(find<QLabel>(window.get(), "summary")->text().contains(QStringLiteral("dat")));
+
+    // And back: English again, still the same work.
+    find<QPushButton>(window.get(), "languageSwitch")->click();
+    const Snapshot again = snapshot(window.get());
+    QCOMPARE(window->language(), Language::en);
+    QCOMPARE(engineState_->builds.load(), builds);
+    QCOMPARE(again.result, english.result);
+    QCOMPARE(again.modeName, english.modeName);
+    QCOMPARE(again.formatName, english.formatName);
+    QCOMPARE(again.fileMeta, english.fileMeta);
+    QCOMPARE(again.tokenFigures, english.tokenFigures);
+    QCOMPARE(again.actionStatus, english.actionStatus);
+    QCOMPARE(again.reduceTab, english.reduceTab);
+    QCOMPARE(again.restoreButton, english.restoreButton);
+    QCOMPARE(again.otherLanguage, QStringLiteral("IT"));
+  }
+
+  void aChangeOfModeKeepsTheViewAndTheFocus() {
+    auto window = makeWindow();
+    desktop::DocumentController& controller = window->prepareScreen()->controller();
+    // "slow": the analysis of the new mode takes long enough for the window
+    // to be laid out meanwhile.
+    controller.loadText(QStringLiteral("slow\n") + QString(QStringLiteral("a line of the contract\n")).repeated(600));
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    QScrollBar* section = find<QScrollArea>(window.get(), "panel-riduci")->verticalScrollBar();
+    QScrollBar* result = find<QPlainTextEdit>(window.get(), "resultEditor")->verticalScrollBar();
+    QTRY_VERIFY(section->maximum() > 0 && result->maximum() > 0);
+    section->setValue(section->maximum() / 3);
+    result->setValue(result->maximum() / 2);
+    const int sectionAt = section->value();
+    const int resultAt = result->value();
+    const int builds = engineState_->builds.load();
+    auto* mode = find<QComboBox>(window.get(), "modeSelect");
+    mode->setFocus();
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    QTRY_VERIFY(engineState_->builds.load() > builds);
+    QTRY_VERIFY(find<QPushButton>(window.get(), "copyText")->isEnabled());
+    QCOMPARE(controller.mode(), QStringLiteral("fedele"));
+    QCOMPARE(section->value(), sectionAt);
+    QCOMPARE(result->value(), resultAt);
+    QVERIFY(mode->hasFocus());
+  }
+
+  void qtsOwnButtonsFollowTheLanguage() {
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(translations + QStringLiteral("/qtbase_it.qm"))) {
+      QSKIP("Qt's Italian translations (qt6-translations-l10n) are not installed");
+    }
     auto window = makeWindow(Language::en, QStringLiteral("altro"));
-    QSignalSpy requested(window.get(), &MainWindow::languageSwitchRequested);
-    window->session().registerProtectedOutput(mapWithEntries(1), QStringLiteral("a.tarvela.md"), 1);
-    dialogs::setNextAnswer(false);
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
     find<QPushButton>(window.get(), "languageSwitch")->click();
-    QCOMPARE(requested.count(), 0);
-    dialogs::setNextAnswer(true);
+    QDialogButtonBox italian(QDialogButtonBox::Cancel);
+    QCOMPARE(italian.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
     find<QPushButton>(window.get(), "languageSwitch")->click();
-    QCOMPARE(requested.count(), 1);
-    QCOMPARE(requested.at(0).at(0).value<Language>(), Language::it);
-    auto italian = makeWindow(Language::it);
-    QCOMPARE(find<QToolButton>(italian.get(), "nav-ripristina")->text(), QStringLiteral("Ripristina"));
+    QDialogButtonBox english(QDialogButtonBox::Cancel);
+    QCOMPARE(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
   }
 
   void contactRequestIsDeliveredToTheService() {

@@ -128,6 +128,33 @@ class NamesBoxTest : public QObject {
     QTRY_COMPARE(find<QLabel>(QStringLiteral("confirmedNames"))->text(), QStringLiteral("Mario Rossi"));
   }
 
+  void theBoxChangesLanguageKeepingWhatWasTypedAndProposed() {
+    openWindow();
+    find<QPlainTextEdit>(QStringLiteral("subjectsText"))->setPlainText(QStringLiteral("Mario Rossi\nAnna Rossi"));
+    find<QPlainTextEdit>(QStringLiteral("entriesText"))->setPlainText(QStringLiteral("Aurora"));
+    find<QLineEdit>(QStringLiteral("dictionaryName"))->setText(QStringLiteral("Pratica"));
+    QTRY_VERIFY(window_->findChild<QPushButton*>(QStringLiteral("confirm-1-4")) != nullptr);
+    find<QPushButton>(QStringLiteral("saveDictionary"))->click();
+    QCOMPARE(message(), QStringLiteral("Dictionary saved on this computer."));
+    QPushButton* shared = find<QPushButton>(QStringLiteral("confirm-1-4"));
+
+    window_->setLanguage(Language::it);
+    // The same widgets, now in Italian; nothing typed or proposed is lost.
+    QCOMPARE(find<QPushButton>(QStringLiteral("confirm-1-4")), shared);
+    QCOMPARE(shared->text(), QStringLiteral("Conferma variante: Rossi (1)"));
+    QCOMPARE(find<QWidget>(QStringLiteral("subject-1"))->findChild<QLabel*>(QStringLiteral("subjectHeading"))->text(),
+             QStringLiteral("Mario Rossi — 4 occorrenze"));
+    QVERIFY(shared->parentWidget()->findChild<QLabel*>(QStringLiteral("ambiguousVariant"))->text().startsWith(
+        QStringLiteral("Ambigua")));
+    QCOMPARE(message(), QStringLiteral("Dizionario salvato su questo computer."));
+    QCOMPARE(selectorItems(), (QStringList{QStringLiteral("Dizionario personale"), QStringLiteral("Pratica")}));
+    QCOMPARE(find<QComboBox>(QStringLiteral("dictionarySelector"))->currentText(), QStringLiteral("Pratica"));
+    QCOMPARE(find<QPlainTextEdit>(QStringLiteral("subjectsText"))->toPlainText(), QStringLiteral("Mario Rossi\nAnna Rossi"));
+    QCOMPARE(find<QPlainTextEdit>(QStringLiteral("entriesText"))->toPlainText(), QStringLiteral("Aurora"));
+    QCOMPARE(find<QLineEdit>(QStringLiteral("dictionaryName"))->text(), QStringLiteral("Pratica"));
+    QCOMPARE(find<QPushButton>(QStringLiteral("addNames"))->text(), QStringLiteral("Aggiungi nomi"));
+  }
+
   void entriesApplyOnlyWhenAsked() {
     openWindow(false);
     QPushButton* apply = find<QPushButton>(QStringLiteral("applyEntries"));

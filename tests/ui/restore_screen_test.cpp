@@ -152,6 +152,31 @@ class RestoreScreenTest : public QObject {
     QVERIFY(!find<QFrame>("restoreResult")->isVisible());
   }
 
+  void aChangeOfLanguageKeepsTheReplyAndTheResult() {
+    withSession(oneDocumentMap());
+    paste(QStringLiteral("A [PERSONA_9] e [PERSONA_1]."));
+    restore();
+    QTest::mouseClick(find<QPushButton>("copyRestored"), Qt::LeftButton);
+    QCOMPARE(find<QLabel>("restoreStatus")->text(), QStringLiteral("Copied."));
+    const quint64 result = screen_->controller().resultSerial();
+
+    screen_->setLanguage(Language::it);
+    QCOMPARE(screen_->controller().resultSerial(), result);
+    QCOMPARE(find<QPlainTextEdit>("replyEdit")->toPlainText(), QStringLiteral("A [PERSONA_9] e [PERSONA_1]."));
+    QCOMPARE(restoredText(), QStringLiteral("A [PERSONA_9] e Mario Rossi."));
+    QCOMPARE(find<QLabel>("restoredSummary")->text(),
+             QStringLiteral("Segnaposto ripristinati: 1. Non riconosciuti: [PERSONA_9]."));
+    QCOMPARE(find<QLabel>("restoreStatus")->text(), QStringLiteral("Copiato."));
+    QCOMPARE(find<QPushButton>("restoreButton")->text(), QStringLiteral("Ripristina"));
+    QCOMPARE(find<QComboBox>("restoreFormat")->currentText(), QStringLiteral("Come l'originale"));
+    QVERIFY(find<QLabel>("documentLine")->text().startsWith(QStringLiteral("lettera.tarvela.md — 2 ")));
+
+    screen_->setLanguage(Language::en);
+    QCOMPARE(find<QLabel>("restoredSummary")->text(),
+             QStringLiteral("Placeholders restored: 1. Not recognised: [PERSONA_9]."));
+    QCOMPARE(find<QLabel>("restoreStatus")->text(), QStringLiteral("Copied."));
+  }
+
   void aReplyWithPlaceholdersAndNoMapShowsTheBannerAndCannotRestore() {
     QVERIFY(!find<QFrame>("restoreResult")->isVisible());
     paste(QStringLiteral("Gentile [PERSONA_1]"));

@@ -271,7 +271,7 @@ class ReviewPanelTest : public QObject {
     QVERIFY(window_->session().needsLeaveConfirmation());
     save->click();
     QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(QStringLiteral("statusLine"))->text() ==
-                                 QStringLiteral("Mappa cifrata scaricata. Senza la frase segreta non si apre: "
+                                 QStringLiteral("Mappa cifrata salvata. Senza la frase segreta non si apre: "
                                                 "conservala."),
                              10000);
     QVERIFY(passphrase->text().isEmpty());
@@ -314,7 +314,7 @@ class ReviewPanelTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
     QCOMPARE(find<QLabel>(QStringLiteral("actionStatus"))->text(),
              QStringLiteral("Session history is full: new exports are blocked. Earlier exports are still "
-                            "available. Download the map before clearing the session."));
+                            "available. Save the map before clearing the session."));
   }
 
   void dropsAndOverlongPastesAreRefused() {

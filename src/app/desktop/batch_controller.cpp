@@ -1,27 +1,32 @@
 #include "app/desktop/batch_controller.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/batch.h"
 #include "app/build_result.h"
+#include "app/desktop/batch_maps.h"
+#include "app/desktop/batch_review.h"
 #include "app/desktop/input_file.h"
+#include "app/desktop/save_files.h"
 #include "app/desktop/worker.h"
+#include "app/error_message.h"
 #include "app/pipeline.h"
+#include "core/crypto.h"
 #include "core/failure.h"
 #include "core/job_stop.h"
 #include "core/utf.h"
+#include "mask/map_file.h"
 #include "mask/map_history.h"
-#include "output/output_formats.h"
-#include "output/zip_archive.h"
+#include "mask/restore.h"
+#include "output/file_names.h"
+#include "output/receipt.h"
 
 namespace tarvela::desktop {
 
 namespace {
-
-// The format every file of a batch is written in.
-constexpr const char* kBatchFormat = "md";
 
 std::u16string toU16(const QString& text) { return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
 QString fromU16(std::u16string_view text) { return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())); }
@@ -36,12 +41,17 @@ BatchFileStatus statusOf(BatchFileState state) {
   return BatchFileStatus::Failed;
 }
 
-BatchOptions batchOptions(Language language) {
-  BatchOptions options;
-  options.protect = true;
-  options.format = kBatchFormat;
-  options.language = language;
-  return options;
+// The reason of a listed file, made again in `language`.
+QString reasonOf(const BatchFileRow& row, Language language) {
+  BatchFileResult file;
+  switch (row.status) {
+    case BatchFileStatus::Limited: file.state = BatchFileState::Limited; break;
+    case BatchFileStatus::Locked: file.state = BatchFileState::Locked; break;
+    case BatchFileStatus::Failed: file.state = BatchFileState::Failed; break;
+    default: return {};
+  }
+  file.failure = row.failure;
+  return QString::fromStdString(batchReason(file, language));
 }
 
 // The ready files' positions (from 1).
@@ -53,17 +63,22 @@ std::vector<size_t> readyPositions(const BatchResult& batch) {
   return positions;
 }
 
-std::u16string singleFileName(size_t position, Language language) {
-  const std::u16string word = language == Language::en ? u"Document " : u"Documento ";
-  const std::u16string name = word + fromUtf8(std::to_string(position)) + u"." + fromUtf8(outputFormat(kBatchFormat).extension);
-  return safeEntryNames({name}).front();
-}
-
-// The bytes of the download: the archive, or the one ready file.
-std::string downloadBytes(const BatchResult& batch, Language language) {
+// The files of the download at `path`: the archive, or the one ready file
+// with its Receipt beside it.
+std::vector<FileToSave> downloadFiles(const BatchResult& batch, const QString& path, Language language) {
   const std::vector<size_t> ready = readyPositions(batch);
-  if (ready.size() == 1) return batch.files[ready.front() - 1].rendered.bytes;
-  return makeBatchArchive(batch, batchOptions(language));
+  if (ready.size() != 1) {
+    BatchOptions options;
+    options.language = language;
+    return {{path, makeBatchArchive(batch, options)}};
+  }
+  const BatchFileResult& file = batch.files[ready.front() - 1];
+  const QFileInfo info(path);
+  const std::u16string base = toU16(info.completeBaseName());
+  auto beside = [&](const std::u16string& name) { return info.dir().filePath(fromU16(name)); };
+  return {{path, file.rendered.bytes},
+          {beside(receiptFileName(base, "md", language)), toUtf8(receiptToMarkdown(file.receipt, language))},
+          {beside(receiptFileName(base, "json", language)), receiptToJson(file.receipt)}};
 }
 
 }  // namespace
@@ -85,26 +100,46 @@ void BatchController::stopRunning() {
   stop_.request_stop();
   stop_ = std::stop_source();
   working_ = false;
+  rendering_ = false;
   ocrDone_ = ocrToRecognise_ = 0;
 }
 
 void BatchController::clearSession() {
-  committed_.reset();
   session_->clear();
   emit sessionCleared();
 }
 
+void BatchController::setNotice(BatchNotice notice, const QString& value) {
+  notice_ = notice;
+  noticeValue_ = value;
+}
+
 void BatchController::start(const QStringList& paths) {
-  stopRunning();
   paths_ = paths;
+  protect_ = true;
+  reduce_ = true;
+  format_ = QStringLiteral("md");
+  sourceId_ = mask::newSourceId();
+  processedBefore_ = false;
+  reviewedJobs_.clear();
+  runningEntries_.reset();
+  committed_.reset();
+  process();
+}
+
+void BatchController::process() {
+  stopRunning();
   rows_.clear();
-  for (const QString& path : paths) rows_.push_back({path, QFileInfo(path).fileName(), BatchFileStatus::Queued, {}, 0});
+  for (const QString& path : paths_) rows_.push_back({path, QFileInfo(path).fileName(), BatchFileStatus::Queued, {}, 0, {}});
   result_.reset();
+  ++textsSerial_;
   cancelled_ = false;
-  loopFailed_ = false;
+  setNotice(BatchNotice::None);
+  editBlocked_ = false;
+  superseded_.clear();
   filesDone_ = 0;
   clearSession();
-  if (paths.isEmpty()) {
+  if (paths_.isEmpty()) {
     emit stateChanged();
     return;
   }
@@ -114,9 +149,22 @@ void BatchController::start(const QStringList& paths) {
   const std::stop_token stop = stop_.get_token();
   const MailboxPtr mailbox = mailbox_;
   const BatchFileReader read = read_;
-  const Language language = language_;
+  const QStringList paths = paths_;
   std::vector<std::u16string> names;
   for (const BatchFileRow& row : rows_) names.push_back(toU16(row.fileName));
+  BatchOptions options;
+  options.protect = protect_;
+  options.reduce = reduce_;
+  options.format = format_.toStdString();
+  options.language = language_;
+  options.sourceId = sourceId_;
+  options.startEntries = runningEntries_;
+  options.earlierFilesProcessed = processedBefore_;
+  for (const QString& path : paths_) {
+    const auto cached = reviewedJobs_.find(path);
+    options.cachedJobs.push_back(cached == reviewedJobs_.end() ? nullptr : cached->second);
+  }
+  processedBefore_ = true;
 
   // Runs on the GUI thread, for the current batch only.
   auto onCurrent = [this, mailbox, generation](std::function<void()> change) {
@@ -127,28 +175,28 @@ void BatchController::start(const QStringList& paths) {
     });
   };
 
-  startWorker([=, this] {
+  startWorker([=, this, options = std::move(options)]() mutable {
     const JobStopScope scope(stop);
-    BatchOptions options = batchOptions(language);
     options.onFileDone = [&onCurrent, this](size_t index, const BatchFileResult& file) {
-      BatchFileRow outcome{{}, {}, statusOf(file.state), QString::fromStdString(file.reason), file.pageCount};
+      BatchFileRow outcome{{}, {}, statusOf(file.state), QString::fromStdString(file.reason), file.pageCount, file.failure};
       onCurrent([this, index, outcome] {
         BatchFileRow& row = rows_[index];
         row.status = outcome.status;
         row.reason = outcome.reason;
         row.pageCount = outcome.pageCount;
+        row.failure = outcome.failure;
         filesDone_ = std::max(filesDone_, static_cast<int>(std::min(index + 1, kMaxBatchFiles)));
         ocrDone_ = ocrToRecognise_ = 0;
       });
     };
-    const BatchReader readFile = [&](size_t index) {
+    const BatchReader readFile = [&](size_t index, bool reduce) {
       stopPoint();  // a cancelled batch goes no further, even after a file that failed on the signal
       onCurrent([this, index] { rows_[index].status = BatchFileStatus::Processing; });
       AnalysisRequest request;
       request.fileName = names[index];
       request.bytes = readInputFile(paths[static_cast<qsizetype>(index)]);
       if (isBlankInput(request.bytes)) throw Failure::noText();
-      request.reduce = true;
+      request.reduce = reduce;
       request.mode = "snella";
       request.detect = false;
       request.checkPageCount = checkPageLimit;
@@ -190,20 +238,36 @@ void BatchController::finish(quint64 generation, std::shared_ptr<const BatchResu
   ocrDone_ = ocrToRecognise_ = 0;
   filesDone_ = filesToProcess();
   result_ = std::move(result);
-  loopFailed_ = !result_;
-  if (result_ && result_->anyReady()) {
-    session_->registerProtectedOutput(std::make_shared<const mask::SessionMap>(result_->map), QStringLiteral("Tarvela"),
-                                      static_cast<int>(countPlaceholders(result_->joinedText)));
-    emit sessionMapChanged();
+  ++textsSerial_;
+  if (!result_) {
+    setNotice(BatchNotice::ExportBlocked);
+  } else {
+    runningEntries_ = result_->runningEntries;
+    publishSession();
   }
   emit stateChanged();
 }
 
+void BatchController::publishSession() {
+  if (!protect_ || !result_ || !result_->anyReady()) {
+    if (session_->map()) clearSession();
+    return;
+  }
+  try {
+    auto map = std::make_shared<const mask::SessionMap>(combinedBatchMap(*result_, committed_, superseded_));
+    session_->registerProtectedOutput(std::move(map), QStringLiteral("Tarvela"),
+                                      static_cast<int>(countPlaceholders(result_->joinedText)));
+    emit sessionMapChanged();
+  } catch (const std::exception&) {
+    setNotice(BatchNotice::ExportBlocked);
+  }
+}
+
 void BatchController::remove(size_t index) {
   if (index >= static_cast<size_t>(paths_.size())) return;
-  QStringList paths = paths_;
-  paths.removeAt(static_cast<qsizetype>(index));
-  start(paths);
+  reviewedJobs_.erase(paths_[static_cast<qsizetype>(index)]);
+  paths_.removeAt(static_cast<qsizetype>(index));
+  process();
 }
 
 void BatchController::cancel() {
@@ -215,6 +279,188 @@ void BatchController::cancel() {
     if (row.status == BatchFileStatus::Processing) row.status = BatchFileStatus::Queued;
   }
   clearSession();
+  emit stateChanged();
+}
+
+void BatchController::setProtect(bool on) {
+  if (on == protect_ || working()) return;
+  protect_ = on;
+  process();
+}
+
+void BatchController::setReduce(bool on) {
+  if (on == reduce_ || working()) return;
+  reduce_ = on;
+  reviewedJobs_.clear();  // reviewed jobs hold the text as reduced (or not) before
+  process();
+}
+
+void BatchController::setFormat(const QString& format) {
+  if (format == format_ || working()) return;
+  const QString previous = format_;
+  format_ = format;
+  if (!result_ || !result_->anyReady()) {
+    emit stateChanged();
+    return;
+  }
+  rendering_ = true;
+  const quint64 generation = generation_;
+  const MailboxPtr mailbox = mailbox_;
+  const std::shared_ptr<const BatchResult> current = result_;
+  const std::string chosen = format.toStdString();
+  startWorker([=, this] {
+    std::shared_ptr<const BatchResult> rendered;
+    try {
+      auto next = std::make_shared<BatchResult>(*current);
+      for (BatchFileResult& file : next->files) {
+        if (file.state == BatchFileState::Ready) renderArtifact(file, chosen);
+      }
+      joinBatch(*next);
+      rendered = std::move(next);
+    } catch (const std::exception&) {
+      // The files stay as they were, in the previous format.
+    }
+    mailbox->post([=, this] {
+      if (generation != generation_) return;
+      rendering_ = false;
+      if (rendered) {
+        setNotice(BatchNotice::None);
+        adoptFiles(rendered);
+      } else {
+        format_ = previous;
+        setNotice(BatchNotice::ExportBlocked);
+      }
+      emit stateChanged();
+    });
+  });
+  emit stateChanged();
+}
+
+void BatchController::adoptFiles(std::shared_ptr<const BatchResult> result) {
+  result_ = std::move(result);
+  ++textsSerial_;
+  publishSession();
+}
+
+void BatchController::setLanguage(Language language) {
+  if (language == language_) return;
+  language_ = language;
+  for (BatchFileRow& row : rows_) row.reason = reasonOf(row, language_);
+  emit stateChanged();
+}
+
+const BatchFileResult* BatchController::readyFile(size_t index) const {
+  if (!result_ || index >= result_->files.size()) return nullptr;
+  const BatchFileResult& file = result_->files[index];
+  return file.state == BatchFileState::Ready ? &file : nullptr;
+}
+
+std::shared_ptr<const mask::SessionMap> BatchController::fileMap(size_t index) const {
+  // The snapshot shares the batch's lifetime: the panel may keep it.
+  const std::shared_ptr<const BatchResult> result = result_;
+  return std::shared_ptr<const mask::SessionMap>(result, &result->files[index].map);
+}
+
+std::vector<std::u16string> BatchController::reviewValues(size_t index) const {
+  const BatchFileResult& file = result_->files[index];
+  std::vector<std::u16string> values;
+  std::unordered_set<std::u16string> seen;
+  auto add = [&](const std::u16string& value) {
+    if (seen.insert(value).second) values.push_back(value);
+  };
+  for (const detect::Span& span : file.job->spans) add(span.value);
+  for (const auto& [placeholder, entry] : file.map.entries) {
+    add(entry.value);
+    for (const std::u16string& variant : entry.variants) add(variant);
+  }
+  return values;
+}
+
+void BatchController::editFile(size_t index, const QString& text) {
+  const BatchFileResult* file = readyFile(index);
+  if (!file || working()) return;
+  const std::u16string edited = toU16(text);
+  if (edited == file->rendered.text) return;
+  if (!mask::samePlaceholders(file->rendered.text, edited)) {
+    editBlocked_ = true;
+    setNotice(BatchNotice::PlaceholdersChanged);
+    emit stateChanged();
+    return;
+  }
+  rendering_ = true;
+  const quint64 generation = generation_;
+  const MailboxPtr mailbox = mailbox_;
+  const std::shared_ptr<const BatchResult> current = result_;
+  startWorker([=, this] {
+    std::shared_ptr<const BatchResult> next;
+    try {
+      auto changed = std::make_shared<BatchResult>(*current);
+      BatchFileResult& target = changed->files[index];
+      target.sourceMap = mask::rebase(target.rendered.text, edited, target.map);
+      target.sourceText = edited;
+      renderArtifact(target, target.format);
+      joinBatch(*changed);
+      next = std::move(changed);
+    } catch (const std::exception&) {
+    }
+    mailbox->post([=, this] {
+      if (generation != generation_) return;
+      rendering_ = false;
+      if (next) {
+        // Every file's map as it was shown stays restorable.
+        for (const BatchFileResult& before : current->files) {
+          if (before.state == BatchFileState::Ready) superseded_.push_back(before.map);
+        }
+        editBlocked_ = false;
+        setNotice(BatchNotice::None);
+        adoptFiles(next);
+      } else {
+        editBlocked_ = true;
+        setNotice(BatchNotice::ExportBlocked);
+      }
+      emit stateChanged();
+    });
+  });
+  emit stateChanged();
+}
+
+void BatchController::toggleValue(size_t index, const QString& value) { runReview(index, value, std::nullopt); }
+
+void BatchController::addValue(size_t index, const QString& value, const QString& category) {
+  runReview(index, value, category.toStdString());
+}
+
+void BatchController::runReview(size_t index, const QString& value, std::optional<std::string> category) {
+  const BatchFileResult* file = readyFile(index);
+  if (!file || working()) return;
+  rendering_ = true;
+  const quint64 generation = generation_;
+  const MailboxPtr mailbox = mailbox_;
+  const std::shared_ptr<const BatchResult> current = result_;
+  const std::u16string v = toU16(value);
+  const QString path = paths_[static_cast<qsizetype>(index)];
+  startWorker([=, this] {
+    auto review = std::make_shared<BatchReview>();
+    try {
+      *review = reviewBatchFile(current->files[index], v, category);
+    } catch (const std::exception&) {
+      review->outcome = BatchReviewOutcome::Blocked;
+    }
+    mailbox->post([=, this] {
+      if (generation != generation_) return;
+      rendering_ = false;
+      switch (review->outcome) {
+        case BatchReviewOutcome::Changed:
+          reviewedJobs_[path] = review->job;
+          process();
+          return;
+        case BatchReviewOutcome::Blocked: setNotice(BatchNotice::ExportBlocked); break;
+        case BatchReviewOutcome::NotFound: setNotice(BatchNotice::NotFound, value.trimmed()); break;
+        case BatchReviewOutcome::Ignored: break;
+      }
+      emit stateChanged();
+    });
+  });
   emit stateChanged();
 }
 
@@ -234,17 +480,18 @@ int BatchController::readyCount() const {
                                         [](const BatchFileRow& row) { return row.status == BatchFileStatus::Ready; }));
 }
 
-bool BatchController::outputsEnabled() const { return !working_ && result_ && result_->anyReady(); }
+bool BatchController::outputsEnabled() const {
+  return !working() && !editBlocked_ && result_ && result_->anyReady();
+}
 
 QString BatchController::joinedText() const { return fromU16(result_->joinedText); }
 
 Commit BatchController::commit() {
   if (!outputsEnabled()) return Commit::NotReady;
-  mask::SessionMap joined = result_->map;
-  if (committed_) joined.originals = committed_;
+  if (!protect_) return Commit::Done;  // nothing to restore: no Session map
   mask::SessionMap committed;
   try {
-    committed = mask::commitReleased(joined, {&joined});
+    committed = committedBatchMap(*result_, committed_, superseded_);
   } catch (const Failure& failure) {
     return failure.kind() == FailureKind::OriginalHistoryFull ? Commit::HistoryFull : Commit::Blocked;
   } catch (const std::exception&) {
@@ -258,7 +505,7 @@ Commit BatchController::commit() {
 
 QString BatchController::downloadName() const {
   const std::vector<size_t> ready = readyPositions(*result_);
-  if (ready.size() == 1) return fromU16(singleFileName(ready.front(), language_));
+  if (ready.size() == 1) return fromU16(batchEntryName(result_->files[ready.front() - 1], ready.front(), language_));
   return QStringLiteral("Tarvela.zip");
 }
 
@@ -275,18 +522,42 @@ void BatchController::saveDownload(const QString& path) {
   startWorker([=, this] {
     BatchDownload outcome = BatchDownload::Saved;
     try {
-      const std::string bytes = downloadBytes(*result, language);
-      QSaveFile file(path);
-      const bool written = file.open(QIODevice::WriteOnly) &&
-                           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-                           file.commit();
-      if (!written) outcome = BatchDownload::WriteFailed;  // QSaveFile leaves nothing behind
+      if (!saveFiles(downloadFiles(*result, path, language))) outcome = BatchDownload::WriteFailed;
     } catch (const std::exception&) {
       outcome = BatchDownload::Blocked;
     }
     mailbox->post([this, outcome, path] {
       saving_ = false;
       emit downloadFinished(outcome, path);
+      emit stateChanged();
+    });
+  });
+  emit stateChanged();
+}
+
+QString BatchController::mapFileName() const { return fromU16(tarvela::mapFileName(u"Tarvela", language_)); }
+
+void BatchController::saveMap(const QString& passphrase, const QString& path) {
+  if (!outputsEnabled() || !protect_ || savingMap_) return;
+  auto secret = std::make_shared<std::u16string>(toU16(passphrase));
+  const Commit committed = commit();
+  if (committed != Commit::Done || !session_->map()) {
+    wipe(*secret);
+    emit mapSaveFinished(MapSave::Failed, QString());
+    return;
+  }
+  savingMap_ = true;
+  const SessionMapPtr map = session_->map();
+  const MailboxPtr mailbox = mailbox_;
+  const Language language = language_;
+  startWorker([=, this] {
+    const MapSaveResult saved = saveEncryptedMap(*map, *secret, path, language);
+    mailbox->post([=, this] {
+      savingMap_ = false;
+      if (saved.outcome == MapSave::Saved && session_->map() && session_->map()->entries == map->entries) {
+        session_->mapSaved();
+      }
+      emit mapSaveFinished(saved.outcome, saved.failureText);
       emit stateChanged();
     });
   });

@@ -1,7 +1,6 @@
 #include "app/desktop/document_controller.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
 #include <set>
@@ -15,7 +14,6 @@
 #include "core/regex.h"
 #include "core/utf.h"
 #include "mask/documents.h"
-#include "mask/map_file.h"
 #include "mask/map_history.h"
 #include "mask/placeholder.h"
 #include "mask/restore.h"
@@ -28,7 +26,7 @@ namespace tarvela::desktop {
 struct DocumentController::LoadOutcome {
   std::optional<AnalysedDocument> document;
   Notice notice = Notice::None;
-  QString failureText;
+  std::exception_ptr failure;
   int pages = 0;
   bool unreadable = false;
   bool password = false;
@@ -99,11 +97,14 @@ bool belongsTo(const mask::SessionMap& map, const std::string& sourceId) {
 
 const std::string kEmptyText;
 
-// Overwrites a secret held in memory before the memory is released.
-void wipe(std::u16string& secret) {
-  volatile char16_t* p = secret.data();
-  for (size_t i = 0; i < secret.size(); ++i) p[i] = 0;
-  secret.clear();
+// errorMessage of a caught failure; empty without one.
+QString messageOf(const std::exception_ptr& failure, Language language) {
+  if (!failure) return {};
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& caught) {
+    return QString::fromStdString(errorMessage(caught, language));
+  }
 }
 
 }  // namespace
@@ -199,7 +200,7 @@ void DocumentController::load(const DocumentSource& source) {
   };
 
   startWorker([engine, request = std::move(request), source, mailbox, generation,
-                                        ocrStarted, language = language_, this]() mutable {
+                                        ocrStarted, this]() mutable {
     auto outcome = std::make_shared<LoadOutcome>();
     try {
       if (!request.read) request.bytes = source.pasted ? *source.pasted : readInputFile(source.path);
@@ -224,13 +225,13 @@ void DocumentController::load(const DocumentSource& source) {
         outcome->notice = Notice::OcrFailed;
       } else {
         outcome->notice = Notice::Failure;
-        outcome->failureText = QString::fromStdString(errorMessage(failure, language));
+        outcome->failure = std::current_exception();
         outcome->unreadable = isUnreadableFailure(failure);
         outcome->password = failure.kind() == FailureKind::PdfPasswordProtected;
       }
     } catch (const std::exception& failure) {
       outcome->notice = ocrStarted->load() ? Notice::OcrFailed : Notice::Failure;
-      outcome->failureText = QString::fromStdString(errorMessage(failure, language));
+      outcome->failure = std::current_exception();
     }
     if (outcome->document) outcome->document->pageCount = std::max(1, outcome->document->pageCount);
     mailbox->post([this, generation, outcome] { finishLoad(generation, outcome); });
@@ -264,7 +265,7 @@ void DocumentController::finishLoad(quint64 generation, const std::shared_ptr<Lo
   }
   if (!document_) {
     notice_ = outcome->notice;
-    failureText_ = outcome->failureText;
+    failure_ = outcome->failure;
     noticePages_ = outcome->pages;
     unreadable_ = outcome->unreadable;
     passwordFailure_ = outcome->password;
@@ -307,7 +308,6 @@ void DocumentController::build() {
   // when its first result is built) and the output file's name.
   if (file_->sourceId.empty()) file_->sourceId = mask::newSourceId();
   const std::string sourceId = file_->sourceId;
-  const Language language = language_;
   const bool protect = protect_;
   const QString format = format_;
 
@@ -317,7 +317,7 @@ void DocumentController::build() {
     SessionMapPtr sessionMap;
     QString documentName;
     int placeholders = 0;
-    QString error;
+    std::exception_ptr error;
     try {
       built = std::make_shared<BuiltResult>(engine.build(*document, request));
       documentName = withoutExtension(toQString(built->name)) + QStringLiteral(".tarvela.") + format;
@@ -328,9 +328,9 @@ void DocumentController::build() {
       }
     } catch (const JobStopped&) {
       return;  // superseded by a newer build or load
-    } catch (const std::exception& failure) {
+    } catch (const std::exception&) {
       built.reset();
-      error = QString::fromStdString(errorMessage(failure, language));
+      error = std::current_exception();
     }
     mailbox->post([=, this] {
       if (generation != generation_) return;
@@ -348,7 +348,7 @@ void DocumentController::build() {
         startConversion();
       } else {
         notice_ = Notice::Failure;
-        failureText_ = error;
+        failure_ = error;
       }
       emit stateChanged();
     });
@@ -392,7 +392,6 @@ void DocumentController::startConversion() {
   const std::string format = format_.toStdString();
   const qint64 maxTokens = splitLimit_;
   const std::shared_ptr<const AnalysedDocument> document = document_;
-  const Language language = language_;
   const bool protect = protect_;
   // Nothing is committed while converting (the outputs are disabled), so the
   // history as it stands now is the one the files' map carries.
@@ -402,7 +401,7 @@ void DocumentController::startConversion() {
     const std::u16string& output = edited ? edited->text : result->output;
     const mask::SessionMap& map = edited ? edited->map : result->map;
     auto set = std::make_shared<OutputSet>();
-    QString error;
+    std::exception_ptr error;
     bool blocked = false;
     SessionMapPtr sessionMap;
     try {
@@ -425,14 +424,12 @@ void DocumentController::startConversion() {
       }
       std::u16string joined;
       std::vector<std::string> fileBytes;
-      const int partCount = static_cast<int>(parts.size());
       size_t offset = 0;
       for (size_t i = 0; i < parts.size(); ++i) {
         if (stop.stop_requested()) return;
         const std::u16string& part = parts[i];
         const RenderedFile rendered = engine.render(part, format, baseName);
         OutputFile file;
-        file.name = toQString(engine.fileName(baseName, format, static_cast<int>(i) + 1, partCount, language));
         file.bytes = QByteArray(rendered.bytes.data(), static_cast<qsizetype>(rendered.bytes.size()));
         file.mime = QString::fromStdString(rendered.mime);
         file.text = toQString(rendered.text);
@@ -479,18 +476,20 @@ void DocumentController::startConversion() {
     } catch (const Failure& failure) {
       blocked = failure.kind() == FailureKind::PlaceholdersChanged ||
                 failure.kind() == FailureKind::OriginalMetadataMissing;
-      if (!blocked) error = QString::fromStdString(errorMessage(failure, language));
-    } catch (const std::exception& failure) {
-      error = QString::fromStdString(errorMessage(failure, language));
+      if (!blocked) error = std::current_exception();
+    } catch (const std::exception&) {
+      error = std::current_exception();
     }
     if (stop.stop_requested()) return;
     mailbox->post([=, this]() mutable {
       if (generation != conversionGeneration_) return;
       converting_ = false;
       splitPercent_ = -1;
-      conversionError_ = error;
+      conversionFailure_ = error;
       exportBlocked_ = blocked;
-      if (error.isEmpty() && !blocked) {
+      if (!error && !blocked) {
+        // Named now: the language may have changed while the parts were made.
+        nameParts(*set, baseName, format);
         outputSet_ = std::move(set);
         if (sessionMap) {
           session_->replaceMap(sessionMap);
@@ -509,7 +508,7 @@ void DocumentController::cancelConversion() {
   converting_ = false;
   editPending_ = false;
   splitPercent_ = -1;
-  conversionError_.clear();
+  conversionFailure_ = nullptr;
   exportBlocked_ = false;
   outputSet_.reset();
 }
@@ -525,7 +524,7 @@ const QString& DocumentController::joinedText() const {
 }
 
 bool DocumentController::outputsEnabled() const {
-  return result_ && !converting_ && !editPending_ && !placeholdersChanged_ && conversionError_.isEmpty() && !exportBlocked_ &&
+  return result_ && !converting_ && !editPending_ && !placeholdersChanged_ && !conversionFailure_ && !exportBlocked_ &&
          outputSet_ && !outputSet_->files.empty();
 }
 
@@ -546,7 +545,7 @@ bool DocumentController::reviewNeeded() const {
 
 void DocumentController::clearDocumentState() {
   notice_ = Notice::None;
-  failureText_.clear();
+  failure_ = nullptr;
   noticeValue_.clear();
   noticePages_ = 0;
   unreadable_ = false;
@@ -817,42 +816,60 @@ void DocumentController::saveMap(const QString& passphrase, const QString& path)
   const Language language = language_;
   auto secret = std::make_shared<std::u16string>(toU16(passphrase));
   startWorker([=, this] {
-    MapSave outcome = MapSave::Saved;
-    QString failureText;
-    try {
-      const std::string file = mask::encryptMap(set->map, *secret);
-      QSaveFile out(path);
-      if (!out.open(QIODevice::WriteOnly) || out.write(file.data(), static_cast<qint64>(file.size())) !=
-                                                  static_cast<qint64>(file.size()) ||
-          !out.commit()) {
-        outcome = MapSave::WriteFailed;
-      }
-    } catch (const std::exception& failure) {
-      outcome = MapSave::Failed;
-      failureText = QString::fromStdString(errorMessage(failure, language));
-    }
-    wipe(*secret);
+    const MapSaveResult saved = saveEncryptedMap(set->map, *secret, path, language);
     mailbox->post([=, this] {
       savingMap_ = false;
-      if (outcome == MapSave::Saved && session_->map() && session_->map()->entries == set->map.entries) {
+      if (saved.outcome == MapSave::Saved && session_->map() && session_->map()->entries == set->map.entries) {
         session_->mapSaved();
       }
-      emit mapSaveFinished(outcome, failureText);
+      emit mapSaveFinished(saved.outcome, saved.failureText);
       emit stateChanged();
     });
   });
   emit stateChanged();
 }
 
+Receipt DocumentController::receipt() const {
+  // The notice is the one text of the Receipt in the interface language:
+  // written in the language in use when the Receipt is saved.
+  ReceiptInput notice;
+  notice.language = language_;
+  Receipt receipt = outputSet_->receipt;
+  receipt.notice = makeReceipt(notice).notice;
+  return receipt;
+}
+
 QByteArray DocumentController::receiptMarkdown() const {
   if (!outputSet_) return {};
-  return QString::fromStdU16String(tarvela::receiptToMarkdown(outputSet_->receipt, language_)).toUtf8();
+  return QString::fromStdU16String(tarvela::receiptToMarkdown(receipt(), language_)).toUtf8();
 }
 
 QByteArray DocumentController::receiptJson() const {
   if (!outputSet_) return {};
-  return QByteArray::fromStdString(tarvela::receiptToJson(outputSet_->receipt));
+  return QByteArray::fromStdString(tarvela::receiptToJson(receipt()));
 }
+
+void DocumentController::setLanguage(Language language) {
+  if (language == language_) return;
+  language_ = language;
+  if (outputSet_ && outputSet_->files.size() > 1) {
+    auto renamed = std::make_shared<OutputSet>(*outputSet_);
+    nameParts(*renamed, toU16(baseName()), format_.toStdString());
+    outputSet_ = std::move(renamed);
+  }
+  emit stateChanged();
+}
+
+void DocumentController::nameParts(OutputSet& set, const std::u16string& baseName, const std::string& format) const {
+  const int count = static_cast<int>(set.files.size());
+  for (int i = 0; i < count; ++i) {
+    set.files[static_cast<size_t>(i)].name = toQString(engine_.fileName(baseName, format, i + 1, count, language_));
+  }
+}
+
+QString DocumentController::failureText() const { return messageOf(failure_, language_); }
+
+QString DocumentController::conversionError() const { return messageOf(conversionFailure_, language_); }
 
 QString DocumentController::receiptFileName(const QString& extension) const {
   return toQString(tarvela::receiptFileName(toU16(baseName()), extension.toStdString(), language_));

@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -38,6 +39,7 @@
 
 #include "app/desktop/document_engine.h"
 #include "app/desktop/mailbox.h"
+#include "app/desktop/map_saving.h"
 #include "app/desktop/review_state.h"
 #include "app/desktop/session_state.h"
 #include "detect/dictionary/subjects.h"
@@ -72,12 +74,6 @@ enum class Commit {
 };
 
 // The outcome of writing the encrypted map.
-enum class MapSave {
-  Saved,
-  Failed,       // failureText holds errorMessage of the failure (passphrase, map)
-  WriteFailed,  // the file could not be written there
-};
-
 // A file to process: a path on disk, or pasted text held in memory.
 struct DocumentSource {
   QString path;                                // empty for pasted text
@@ -192,7 +188,8 @@ class DocumentController : public QObject {
   const DocumentSource& file() const { return *file_; }
   bool busy() const { return busy_; }
   Notice notice() const { return notice_; }
-  const QString& failureText() const { return failureText_; }
+  // errorMessage of the failure, in the language now in use.
+  QString failureText() const;
   const QString& noticeValue() const { return noticeValue_; }
   int noticePages() const { return noticePages_; }
   bool unreadable() const { return unreadable_; }
@@ -213,7 +210,9 @@ class DocumentController : public QObject {
 
   bool converting() const { return converting_; }
   int splitPercent() const { return splitPercent_; }  // -1 while not splitting
-  const QString& conversionError() const { return conversionError_; }
+  // errorMessage of the conversion's failure (empty without one), in the
+  // language now in use.
+  QString conversionError() const;
   // The conversion could not keep the version for reliable restoration.
   bool exportBlocked() const { return exportBlocked_; }
   const std::vector<OutputFile>& files() const;
@@ -238,6 +237,11 @@ class DocumentController : public QObject {
   qint64 splitLimit() const { return splitLimit_; }
   const QString& format() const { return format_; }
   Language language() const { return language_; }
+  // The interface language changed: messages, the pasted text's name, the
+  // Receipt's notice and the names of files made from now on follow it. The
+  // result stays as built (no rebuild, edits kept); the parts of a split
+  // output are renamed with the new part word.
+  void setLanguage(Language language);
 
   // --- the user's lists ------------------------------------------------------
   // The additional entries (one per line, optionally "=CATEGORY") reach
@@ -312,13 +316,20 @@ class DocumentController : public QObject {
   quint64 generation_ = 0;
   quint64 conversionGeneration_ = 0;
   std::stop_source loadStop_;
+  // Names the files of `set` made from `baseName` in `format`, with the part
+  // word of the language in use.
+  void nameParts(OutputSet& set, const std::u16string& baseName, const std::string& format) const;
+  // The Receipt of the output set with its notice in the language in use.
+  // REQUIRES: an output set.
+  Receipt receipt() const;
+
   std::stop_source buildStop_;
   std::stop_source conversionStop_;
 
   bool busy_ = false;
   bool autoRun_ = false;
   Notice notice_ = Notice::None;
-  QString failureText_;
+  std::exception_ptr failure_;  // behind Notice::Failure
   QString noticeValue_;
   int noticePages_ = 0;
   bool unreadable_ = false;
@@ -339,7 +350,7 @@ class DocumentController : public QObject {
   bool converting_ = false;
   bool editPending_ = false;
   int splitPercent_ = -1;
-  QString conversionError_;
+  std::exception_ptr conversionFailure_;
   bool exportBlocked_ = false;
   std::shared_ptr<const OutputSet> outputSet_;
 

@@ -161,6 +161,12 @@ void RestoreController::refreshDocument() {
   if (blocked_ == Blocked::none) document_ = documents.front();
 }
 
+void RestoreController::setLanguage(Language language) {
+  if (language == language_) return;
+  language_ = language;
+  emit changed();
+}
+
 void RestoreController::setSession(SessionMapPtr map, const QString& documentName) {
   if (map == session_ && documentName == sessionDocumentName_) return;
   const bool wasInUse = usingCurrentMap();

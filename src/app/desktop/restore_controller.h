@@ -59,6 +59,10 @@ class RestoreController : public QObject {
 
   // --- Inputs ---
 
+  // The interface language changed: messages and file names made from now
+  // on follow it; the restored result and the messages shown stay as made.
+  void setLanguage(Language language);
+
   // The session's map changed (a new protected result, a commit) or was
   // dropped (null). Ticks "use current map" again unless a Map file was
   // loaded since the last change.

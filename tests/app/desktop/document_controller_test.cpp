@@ -195,6 +195,46 @@ class DocumentControllerTest : public QObject {
     QCOMPARE(controller.files()[0].name, QStringLiteral("testo-incollato.tarvela.txt"));
   }
 
+  void aChangeOfLanguageKeepsTheResultAndRenamesOnlyWhatFollowsTheLanguage() {
+    auto state = std::make_shared<FakeEngineState>();
+    DocumentController controller(fakeEngine(state), Language::en);
+    controller.setSplitLimit(50000);
+    controller.loadText(QString(60000, QLatin1Char('x')));
+    QTRY_VERIFY(controller.outputsEnabled());
+    QCOMPARE(controller.files()[1].name, QStringLiteral("pasted-text.tarvela.part-2.md"));
+    const int builds = state->builds;
+    const QString joined = controller.joinedText();
+    QVERIFY(controller.receiptJson().contains("This receipt lists what was replaced"));
+
+    controller.setLanguage(Language::it);
+    // Nothing is built or converted again; the document keeps its name.
+    QVERIFY(controller.outputsEnabled());
+    QCOMPARE(state->builds.load(), builds);
+    QCOMPARE(controller.joinedText(), joined);
+    QCOMPARE(controller.files()[0].name, QStringLiteral("pasted-text.tarvela.parte-1.md"));
+    QCOMPARE(controller.files()[1].name, QStringLiteral("pasted-text.tarvela.parte-2.md"));
+    QCOMPARE(controller.receiptFileName(QStringLiteral("md")), QStringLiteral("pasted-text.ricevuta.md"));
+    QCOMPARE(controller.mapFileName(), QStringLiteral("pasted-text.tarvela-mappa.json"));
+    QVERIFY(controller.receiptJson().contains("Questa ricevuta elenca che cosa"));
+    QVERIFY(QString::fromUtf8(controller.receiptMarkdown()).contains(QStringLiteral("Questa ricevuta elenca")));
+    // Parts made after the change are named in the new language too.
+    controller.setFormat(QStringLiteral("txt"));
+    QTRY_VERIFY(controller.outputsEnabled());
+    QCOMPARE(controller.files()[0].name, QStringLiteral("pasted-text.tarvela.parte-1.txt"));
+  }
+
+  void aFailureShownFollowsTheLanguage() {
+    auto state = std::make_shared<FakeEngineState>();
+    DocumentController controller(fakeEngine(state), Language::en);
+    controller.loadText(QStringLiteral("fail:token limit"));
+    QTRY_VERIFY(!controller.busy());
+    QCOMPARE(controller.failureText(), QStringLiteral("Token limit too low."));
+    controller.setLanguage(Language::it);
+    QCOMPARE(controller.failureText(), QStringLiteral("Limite di token troppo basso."));
+    controller.setLanguage(Language::en);
+    QCOMPARE(controller.failureText(), QStringLiteral("Token limit too low."));
+  }
+
   void editsDisableOutputsUntilTheEditedTextIsConverted() {
     auto state = std::make_shared<FakeEngineState>();
     DocumentController controller(fakeEngine(state), Language::en);

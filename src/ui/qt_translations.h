@@ -1,5 +1,6 @@
-// Qt's own texts (file choosers, message boxes, standard buttons) in the
-// interface language, from the translations Qt installs beside itself.
+// Qt's own texts (file choosers, message boxes, standard buttons) and its
+// default number locale in the interface language, from the translations Qt
+// installs beside itself.
 //
 // Thread-safety: GUI thread only. Never throws; without installed
 // translations Qt's own texts stay in English.
@@ -7,9 +8,9 @@
 
 #include "core/language.h"
 
-namespace tarvela::host {
+namespace tarvela::ui {
 
 // Replaces the Qt translation in use with the one of `language`.
 void useQtTranslations(Language language);
 
-}  // namespace tarvela::host
+}  // namespace tarvela::ui
