@@ -11,6 +11,7 @@
 
 #include "core/crypto.h"
 #include "core/failure.h"
+#include "core/job_stop.h"
 #include "ingest/input_limits.h"
 
 namespace tarvela::cli {
@@ -66,24 +67,36 @@ bool parseOptions(const std::vector<std::string>& args, const std::vector<std::s
   return true;
 }
 
+namespace {
+
+// Reads a stream to its end, refusing it once it passes the input limit.
+std::string readStream(std::istream& in) {
+  std::string bytes;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    if (bytes.size() > limits::kMaxInputBytes) throw Failure::inputTooLarge("bytes");
+  }
+  return bytes;
+}
+
+}  // namespace
+
 std::string readFileBytes(const std::string& path) {
   // The size limit is checked before the file is read.
-  if (path == "-") {
-    std::string bytes;
-    char buffer[1 << 16];
-    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-      bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
-      if (bytes.size() > limits::kMaxInputBytes) throw Failure::inputTooLarge("bytes");
-    }
-    return bytes;
-  }
+  if (path == "-") return readStream(std::cin);
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw Failure::notAFile(path);
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) throw Failure::fileNotFound(path);
+  if (std::filesystem::is_directory(status)) throw Failure::notAFile(path);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure::fileNotFound(path);
+  // A pipe ("<(command)", a named pipe, /dev/stdin) has no size to check
+  // first: it is read up to the limit.
+  if (!std::filesystem::is_regular_file(status)) return readStream(in);
   const auto size = std::filesystem::file_size(path, error);
   if (error) throw Failure::fileNotFound(path);
   if (size > limits::kMaxInputBytes) throw Failure::inputTooLarge("bytes");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure::fileNotFound(path);
   std::string bytes(size, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(size));
   bytes.resize(static_cast<size_t>(in.gcount()));
@@ -147,6 +160,12 @@ void writeFiles(const std::vector<std::pair<std::string, std::string>>& files) {
 }
 
 int reportFailure(const std::exception& error, const Context& context) {
+  // Stopped by Ctrl-C: said as such, with the shell's status of an interrupted command.
+  if (dynamic_cast<const JobStopped*>(&error)) {
+    std::cerr << (context.language == Language::it ? "Interrotto: nessun file scritto." : "Interrupted: no file written.")
+              << "\n";
+    return 130;
+  }
   std::cerr << errorMessage(error, context.language) << "\n";
   return 1;
 }

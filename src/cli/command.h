@@ -65,7 +65,8 @@ void writeOutput(const std::string& path, const std::string& bytes);
 // temporary files are removed and no destination is touched.
 void writeFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
-// Prints the user-facing message of a failure on stderr and returns 1.
+// Prints the user-facing message of a failure on stderr and returns 1 (130,
+// the status of an interrupted command, for work stopped by Ctrl-C).
 int reportFailure(const std::exception& error, const Context& context);
 // Prints a usage error on stderr and returns 2.
 int usageError(const std::string& message);

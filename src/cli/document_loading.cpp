@@ -2,9 +2,12 @@
 
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "cli/interrupt.h"
+#include "core/failure.h"
+#include "core/job_stop.h"
 #include "core/unicode.h"
 #include "core/utf.h"
 #include "detect/dictionary/dictionary_text.h"
@@ -41,13 +44,12 @@ class ProgressBar {
 };
 
 // Everything a PDF needs while it is read: the reader, an OCR session bound
-// to Ctrl-C, and the progress bar.
+// to the stop signal, and the progress bar.
 struct PdfSupport {
-  explicit PdfSupport(const Context& context)
+  PdfSupport(const Context& context, std::stop_token stop)
       : bar(context.stderrIsTerminal, context.language),
-        session(interrupt.token(), [this](int pages, int) { bar.show(0, pages); },
+        session(std::move(stop), [this](int pages, int) { bar.show(0, pages); },
                 [this](int done, int pages) { bar.show(done, pages); }) {}
-  InterruptGuard interrupt;
   ProgressBar bar;
   PdfReader reader;
   OcrSession session;
@@ -63,16 +65,28 @@ std::u16string fileNameOf(const std::string& path) {
 
 IngestedDocument ingestFile(const std::string& path, const Context& context) {
   std::string bytes = readFileBytes(path);
-  PdfSupport pdf(context);
+  const InterruptGuard interrupt;
+  PdfSupport pdf(context, interrupt.token());
   return extractDocument(fileNameOf(path), bytes, &pdf.reader, &pdf.session);
 }
 
 DocumentJob analysePath(const std::string& path, AnalysisOptions options, const Context& context) {
   std::string bytes = readFileBytes(path);
-  PdfSupport pdf(context);
+  if (isBlankInput(bytes)) throw Failure::noText();
+  std::optional<InterruptGuard> ownInterrupt;
+  if (!options.stop.stop_possible()) options.stop = ownInterrupt.emplace().token();
+  PdfSupport pdf(context, options.stop);
   options.pdfReader = &pdf.reader;
   options.ocrSession = &pdf.session;
-  return analyseFile(fileNameOf(path), std::move(bytes), options);
+  try {
+    DocumentJob job = analyseFile(fileNameOf(path), std::move(bytes), options);
+    // Ctrl-C after the last stop point: the user still asked to stop.
+    if (options.stop.stop_requested()) throw JobStopped();
+    return job;
+  } catch (const Failure& failure) {
+    if (failure.kind() == FailureKind::OcrCancelled && options.stop.stop_requested()) throw JobStopped();
+    throw;
+  }
 }
 
 bool readUserLists(const Options& options, UserLists& out) {

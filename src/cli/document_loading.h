@@ -20,8 +20,11 @@ std::u16string fileNameOf(const std::string& path);
 // Ingests `path` as extractDocument does. Throws Failure (OcrCancelled after Ctrl-C).
 IngestedDocument ingestFile(const std::string& path, const Context& context);
 
-// Runs analyseFile on `path` with `options` (the PDF reader and OCR session are
-// added here). Throws Failure (OcrCancelled after Ctrl-C).
+// Reads `path` once (a pipe can be read only once) and runs analyseFile on
+// it with `options` (the PDF reader and OCR session are added here). The job
+// stops on `options.stop` when the caller gives one (a batch's Ctrl-C), else
+// on a Ctrl-C of its own. Throws JobStopped when it was stopped, Failure
+// otherwise (NoText for a blank input).
 DocumentJob analysePath(const std::string& path, AnalysisOptions options, const Context& context);
 
 // The user's lists of the commands that detect: --dictionary FILE (one

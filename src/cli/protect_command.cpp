@@ -121,7 +121,6 @@ int runProtect(const std::vector<std::string>& args, const Context& context) {
   } wipePassphrase{passphrase};
 
   const AnalysisOptions& analysis = pipeline.analysis;
-  if (path != "-" && isBlankInput(readFileBytes(path))) throw Failure::noText();
   const DocumentJob job = analysePath(path, analysis, context);
   if (isBlank(job.markdown)) throw job.kind == "pdf" ? Failure::noTextAfterOcr() : Failure::noText();
 

@@ -63,7 +63,6 @@ int runReduce(const std::vector<std::string>& args, const Context& context) {
   const std::string& path = options.positional[0];
   AnalysisOptions& analysis = pipeline.analysis;
   analysis.detect = false;
-  if (isBlankInput(readFileBytes(path))) throw Failure::noText();
   DocumentJob job = analysePath(path, analysis, context);
   if (isBlank(job.markdown)) throw job.kind == "pdf" ? Failure::noTextAfterOcr() : Failure::noText();
 

@@ -120,5 +120,15 @@ for value in BLLMRC78C12A794Q "IT60 X054 2811 1010 0000 0123 456" marco.bellini@
   fi
 done
 
+# A passphrase read from a pipe ("<(command)") works as a file does.
+if "$cli" protect -o "$work/piped.protected" --map-out "$work/piped.map" \
+     --passphrase-file <(cat "$work/pass") "$sample" 2>"$work/piped.err" &&
+   cmp -s "$work/piped.protected" "$work/sample.protected" &&
+   "$cli" map check "$work/piped.map" --passphrase-file "$work/pass" >/dev/null 2>&1; then
+  passed=$((passed + 1))
+else
+  fail "piped passphrase: $(head -n 2 "$work/piped.err")"
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
