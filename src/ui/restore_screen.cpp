@@ -354,7 +354,7 @@ void RestoreScreen::dropEvent(QDropEvent* event) {
 QString RestoreScreen::messageText(const RestoreController::Message& message) const {
   switch (message.problem) {
     case RestoreController::Problem::none: return {};
-    case RestoreController::Problem::failure: return message.failureText;
+    case RestoreController::Problem::failure: return message.failureText(language_);
     case RestoreController::Problem::noText: return strings_->errNoText;
     case RestoreController::Problem::fileUnreadable: return strings_->errUnreadableFile;
     case RestoreController::Problem::mapUnreadable: return strings_->mapUnreadable;

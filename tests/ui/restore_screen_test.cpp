@@ -49,7 +49,9 @@ mask::SessionMap oneDocumentMap(const std::string& source = kSource) {
   return map;
 }
 
-QString message(const Failure& failure) { return QString::fromStdString(errorMessage(failure, Language::en)); }
+QString message(const Failure& failure, Language language = Language::en) {
+  return QString::fromStdString(errorMessage(failure, language));
+}
 
 }  // namespace
 
@@ -354,17 +356,23 @@ class RestoreScreenTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");  // empty: a sparse file over the size limit
     QTest::addColumn<QString>("expected");
-    QTest::newRow("over the size limit") << "big.txt" << QByteArray() << message(Failure::inputTooLarge("bytes"));
-    QTest::newRow("damaged DOCX") << "r.docx" << QByteArray("PK\x03\x04 this is not a zip") << message(Failure::docxCorrupt());
-    QTest::newRow("damaged PDF") << "r.pdf" << QByteArray("%PDF-1.7\n1 0 obj garbage") << message(Failure::pdfDamaged());
-    QTest::newRow("control bytes only") << "r.txt" << QByteArray("\x01\x02 \n\t\x00", 6)
-                                        << QStringLiteral("There is no readable text in the file.");
-    QTest::newRow("empty") << "r.md" << QByteArray(" ") << QStringLiteral("There is no readable text in the file.");
+    QTest::addColumn<QString>("expectedIt");  // the same message after a switch to Italian
+    const QString noText = QStringLiteral("There is no readable text in the file.");
+    const QString noTextIt = QStringLiteral("Nel file non c'è testo da leggere.");
+    QTest::newRow("over the size limit") << "big.txt" << QByteArray() << message(Failure::inputTooLarge("bytes"))
+                                         << message(Failure::inputTooLarge("bytes"), Language::it);
+    QTest::newRow("damaged DOCX") << "r.docx" << QByteArray("PK\x03\x04 this is not a zip") << message(Failure::docxCorrupt())
+                                  << message(Failure::docxCorrupt(), Language::it);
+    QTest::newRow("damaged PDF") << "r.pdf" << QByteArray("%PDF-1.7\n1 0 obj garbage") << message(Failure::pdfDamaged())
+                                 << message(Failure::pdfDamaged(), Language::it);
+    QTest::newRow("control bytes only") << "r.txt" << QByteArray("\x01\x02 \n\t\x00", 6) << noText << noTextIt;
+    QTest::newRow("empty") << "r.md" << QByteArray(" ") << noText << noTextIt;
   }
   void brokenReplyFilesShowTheirMessageAndKeepTheReply() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
+    QFETCH(QString, expectedIt);
     withSession(oneDocumentMap());
     paste(QStringLiteral("Gentile [PERSONA_1]."));
     QString file = write(name, bytes);
@@ -374,6 +382,9 @@ class RestoreScreenTest : public QObject {
     QVERIFY(find<QLabel>("restoreError")->isVisible());
     QCOMPARE(find<QLabel>("restoreError")->text(), expected);
     QCOMPARE(find<QPlainTextEdit>("replyEdit")->toPlainText(), QStringLiteral("Gentile [PERSONA_1]."));
+    screen_->setLanguage(Language::it);
+    QCOMPARE(find<QLabel>("restoreError")->text(), expectedIt);
+    screen_->setLanguage(Language::en);
   }
 
   void aNewerReplyDiscardsTheFileBeingRead() {

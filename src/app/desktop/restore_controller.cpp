@@ -27,17 +27,13 @@ std::u16string toU16(const QString& text) {
   return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
 }
 
-QString failureText(const std::exception& failure, Language language) {
-  return QString::fromStdString(errorMessage(failure, language));
-}
-
 // What reading one file gave: its bytes, or the message to show instead.
 struct ReadFile {
   std::string bytes;
   RestoreController::Message message;
 };
 
-ReadFile readFile(const QString& path, Language language) {
+ReadFile readFile(const QString& path) {
   ReadFile out;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -45,7 +41,7 @@ ReadFile readFile(const QString& path, Language language) {
     return out;
   }
   if (file.size() > kMaxRestoreFileBytes) {
-    out.message = {RestoreController::Problem::failure, failureText(Failure::inputTooLarge("bytes"), language)};
+    out.message = {RestoreController::Problem::failure, std::make_exception_ptr(Failure::inputTooLarge("bytes"))};
     return out;
   }
   out.bytes.resize(static_cast<size_t>(file.size()));
@@ -106,6 +102,15 @@ std::optional<std::string> firstSource(const SessionMapPtr& map) {
 }
 
 }  // namespace
+
+QString RestoreController::Message::failureText(Language language) const {
+  if (!failure) return {};
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return QString::fromStdString(errorMessage(error, language));
+  }
+}
 
 RestoreController::RestoreController(Language language, QObject* parent)
     : QObject(parent),
@@ -216,12 +221,12 @@ void RestoreController::openFile(const QString& path) {
   inputsChanged();
   emit changed();
   const QString fileName = QFileInfo(path).fileName();
-  startWorker([=, this, mailbox = mailbox_, reader = pdfReader_, language = language_] {
+  startWorker([=, this, mailbox = mailbox_, reader = pdfReader_] {
     Message message;
     QString text;
     QString kind;
     try {
-      ReadFile file = readFile(path, language);
+      ReadFile file = readFile(path);
       message = file.message;
       if (!message && !hasVisibleByte(file.bytes)) message.problem = Problem::noText;
       if (!message) {
@@ -236,8 +241,8 @@ void RestoreController::openFile(const QString& path) {
         kind = QString::fromStdString(document.kind);
         if (text.trimmed().isEmpty()) message.problem = Problem::noText;
       }
-    } catch (const std::exception& failure) {
-      message = {Problem::failure, failureText(failure, language)};
+    } catch (const std::exception&) {
+      message = {Problem::failure, std::current_exception()};
     }
     mailbox->post([=, this] {
       if (reading != readGeneration_) return;
@@ -268,8 +273,8 @@ void RestoreController::loadMapFile(const QString& path) {
   inputsChanged();
   refreshDocument();
   emit changed();
-  startWorker([=, this, mailbox = mailbox_, language = language_] {
-    ReadFile file = readFile(path, language);
+  startWorker([=, this, mailbox = mailbox_] {
+    ReadFile file = readFile(path);
     Message message = file.message;
     std::shared_ptr<const std::string> text;
     if (!message && !looksLikeMapFile(file.bytes)) message.problem = Problem::mapUnreadable;
@@ -352,10 +357,10 @@ void RestoreController::restore(const QString& passphrase) {
         output = OutputFile{toQString(fileName), QByteArray(rendered.bytes.data(), qsizetype(rendered.bytes.size())),
                             QString::fromStdString(rendered.mime), toQString(rendered.text), nullptr};
       }
-    } catch (const std::exception& failure) {
+    } catch (const std::exception&) {
       result.reset();
       output.reset();
-      message = {Problem::failure, failureText(failure, language)};
+      message = {Problem::failure, std::current_exception()};
     }
     mailbox->post([=, this]() mutable {
       if (generation != generation_) return;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QObject>
+#include <exception>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -50,8 +51,11 @@ class RestoreController : public QObject {
   enum class Problem { none, failure, noText, fileUnreadable, mapUnreadable, mapNeeded };
   struct Message {
     Problem problem = Problem::none;
-    QString failureText;  // Problem::failure only, in the interface language
+    std::exception_ptr failure;  // Problem::failure only
     explicit operator bool() const { return problem != Problem::none; }
+    // The failure's message in `language` (worded when shown, so that it
+    // follows a change of language).
+    QString failureText(Language language) const;
   };
 
   explicit RestoreController(Language language, QObject* parent = nullptr);
