@@ -1,10 +1,10 @@
 // The Reduce section: the upload card (drop zone, file row, paste box,
-// settings (SettingsPanel), progress, messages) and the result card
-// (summary, editable result, actions, result tiles, status line).
+// settings (SettingsPanel), progress, messages), the result card
+// (ResultCard) and the status line under them.
 //
-// The screen shows the state of its DocumentController and calls its
+// The screen owns the DocumentController, shows its state and calls its
 // operations; it holds only presentation state (paste box open, the status
-// line, the pending edit of the result text).
+// line, where the keyboard focus goes back after busy work).
 //
 // Thread-safety: GUI thread only.
 #pragma once
@@ -19,7 +19,6 @@
 #include "core/language.h"
 #include "ui/shown_text.h"
 
-class QCheckBox;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -34,9 +33,8 @@ namespace tarvela::ui {
 
 struct Strings;
 class DropZone;
-class MapBox;
 class PasteBox;
-class ReviewPanel;
+class ResultCard;
 class SettingsPanel;
 
 class PrepareScreen : public QWidget {
@@ -79,47 +77,29 @@ class PrepareScreen : public QWidget {
   // Sets every text that does not depend on the controller's state; the
   // others follow with refresh().
   void retranslate(const Strings& strings);
-  void buildResultCard(QVBoxLayout* page);
   void refresh();
   void refreshUpload();
-  void refreshResult();
-  void refreshTiles();
   QString fileStatus() const;
   QString noticeText() const;
   // The status line under the result card; null hides it.
   void setStatus(ShownText text);
+  // Shows the status line in the language in use.
+  void showStatus();
 
   void usePastedText(const QString& text);
   // Runs a settings change that builds the result again, after asking when
   // that would discard the user's edits of the result text; a declined
   // change puts the controls back as they were.
   void rebuildWith(const std::function<void()>& change);
-  // The outcome of a result action, shown under the action buttons.
-  void setActionStatus(ShownText text);
-  // Shows the two lines above in the language in use.
-  void showMessages();
-  void sendTo(const QString& assistant, const QUrl& address);
-  // Saves one file; `commit` runs once a path is chosen and may refuse.
-  void saveOne(const desktop::OutputFile& file, const std::function<bool()>& commit);
-  void saveReceipt();
-  void saveMap(const QString& passphrase);
-  // Commits what is about to leave; false (with the reason on the status
-  // line) when the action must not happen.
-  bool committed(desktop::Commit outcome);
-  void refreshReview();
 
   const Strings* strings_;
-  Language language_;
   desktop::DocumentController* controller_;
   bool pasteOpen_ = false;
   // A control disabled while busy loses the keyboard focus: it is given back
   // once the control is enabled again, unless the user moved on meanwhile.
   QPointer<QWidget> focusToReturn_;
   QPointer<QWidget> focusStandIn_;  // where the focus went meanwhile
-  QString tilesKey_;
-  quint64 markedProposals_ = 0;  // the proposals the review panel marks
-  ShownText status_;            // the status line's message, if any
-  ShownText actionStatusText_;  // the outcome of the last result action, if any
+  ShownText status_;  // the status line's message, if any
 
   QLabel* title_;
   DropZone* dropZone_;
@@ -144,26 +124,7 @@ class PrepareScreen : public QWidget {
   QLabel* alert_;
   QLabel* unprocessed_;
 
-  QFrame* resultCard_;
-  QLabel* summary_;
-  QLabel* tokenFigures_;
-  QLabel* reviewNotice_;
-  QLabel* conversionStatus_;
-  QLabel* conversionError_;
-  ReviewPanel* review_;
-  QLabel* placeholdersAlert_;
-  QPushButton* copyButton_;
-  QCheckBox* protectBackOn_;
-  QPushButton* downloadButton_;
-  QPushButton* sendChatGPT_;
-  QPushButton* sendClaude_;
-  QPushButton* newFile_;
-  QWidget* otherActions_;
-  QWidget* tiles_;
-  QVBoxLayout* tilesLayout_;
-  QPushButton* receiptButton_;
-  MapBox* mapBox_;
-  QLabel* actionStatus_;
+  ResultCard* resultCard_;
   QLabel* statusLine_;
 };
 

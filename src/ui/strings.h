@@ -116,7 +116,7 @@ struct Strings {
   // Token counts before and after: ChatGPT before, after; Claude before, after.
   std::function<QString(qint64, qint64, qint64, qint64)> tokenFigures;
   std::function<QString(qint64)> tileTokens;
-  QString saveResult;  // tooltip of "Download": saves the result
+  QString saveResult;  // tooltip of "Save": saves the result
   QString copied;
   QString newFile;
   QString tileDrag, tileTooltip;

@@ -1,14 +1,18 @@
 // Small constructors for the widgets every screen builds the same way: a
 // push button with its object name (for tests), accessible name and style
 // role, a button's text with its accessible name, and a plain-text,
-// word-wrapping label with its role.
+// word-wrapping label with its role; and two small helpers the screens
+// share: a tooltip naming its shortcut, and scrolling a message into view.
 //
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QString>
+#include <QTimer>
 
 namespace tarvela::ui {
 
@@ -34,6 +38,24 @@ inline QLabel* makeLabel(const QString& objectName, const QString& role, QWidget
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
   return label;
+}
+
+// A label's text followed by its shortcut, as tooltips show it: "Copy text (Ctrl+Shift+C)".
+inline QString withShortcut(const QString& text, const QKeySequence& keys) {
+  return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
+// Scrolls the section so that a widget just shown is in view (once the
+// layout has placed it).
+inline void bringIntoView(QWidget* widget) {
+  QTimer::singleShot(0, widget, [widget] {
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+        area->ensureWidgetVisible(widget, 0, 24);
+        return;
+      }
+    }
+  });
 }
 
 }  // namespace tarvela::ui
