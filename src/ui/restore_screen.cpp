@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/desktop/qt_text.h"
 #include "ui/dialogs.h"
 #include "ui/locale_format.h"
 #include "ui/platform.h"
@@ -33,14 +34,12 @@ using desktop::RestoreController;
 
 namespace {
 
-QString fromU16(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
+using desktop::toQString;
 
 QString joined(const std::vector<std::u16string>& texts) {
   QStringList list;
   list.reserve(static_cast<qsizetype>(texts.size()));
-  for (const auto& text : texts) list << fromU16(text);
+  for (const auto& text : texts) list << toQString(text);
   return list.join(QStringLiteral(", "));
 }
 
@@ -438,7 +437,7 @@ void RestoreScreen::refreshResult() {
   mark.setFontWeight(QFont::Bold);
   highlighter_->setFormat(mark);
   highlighter_->setSpans(result->unknownSpans);
-  restoredText_->setPlainText(fromU16(result->text));
+  restoredText_->setPlainText(toQString(result->text));
 }
 
 void RestoreScreen::refreshResultTexts() {
@@ -485,7 +484,7 @@ void RestoreScreen::copyRestored() {
   const auto& file = controller_->outputFile();
   const auto& result = controller_->result();
   if (!result) return;
-  const QString text = file ? file->text : fromU16(result->text);
+  const QString text = file ? file->text : toQString(result->text);
   setStatus(textOf(platform::copyText(text) ? &Strings::copiedShort : &Strings::copyFailed));
 }
 
@@ -496,7 +495,7 @@ void RestoreScreen::saveRestored() {
   const QString name = file ? file->name : strings_->restoredFile;
   const QString path = dialogs::saveFile(this, name);
   if (path.isEmpty()) return;
-  const QByteArray bytes = file ? file->bytes : fromU16(result->text).toUtf8();
+  const QByteArray bytes = file ? file->bytes : toQString(result->text).toUtf8();
   if (platform::writeFile(path, bytes)) {
     const QString written = QFileInfo(path).fileName();
     setStatus([written](const Strings& s) { return s.saved(written); });

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/desktop/qt_text.h"
 #include "app/desktop/worker.h"
 #include "core/regex.h"
 #include "mask/placeholder.h"
@@ -31,10 +32,8 @@ namespace {
 constexpr int kEditSettleMs = 400;  // pause in typing before an edit is taken
 constexpr int kMarksSettleMs = 250;  // pause in typing before the marks are redrawn
 
-std::u16string toU16(const QString& text) { return text.toStdU16String(); }
-QString toQString(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
+using desktop::toQString;
+using desktop::toU16;
 
 // A selection's text with line breaks as "\n", trimmed.
 QString selectionText(const QTextCursor& cursor) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/desktop/document_controller.h"
+#include "app/desktop/qt_text.h"
 #include "ui/strings.h"
 #include "ui/widgets.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr size_t kSubjectsPerPage = 100;
 
-QString toQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+using desktop::toQString;
 
 // True when the review already holds `value` as a confirmed variant of `term`.
 bool confirmed(const desktop::DocumentController& controller, const std::u16string& term,

@@ -10,6 +10,7 @@
 #include "app/desktop/batch_maps.h"
 #include "app/desktop/batch_review.h"
 #include "app/desktop/input_file.h"
+#include "app/desktop/qt_text.h"
 #include "app/desktop/save_files.h"
 #include "app/desktop/worker.h"
 #include "app/error_message.h"
@@ -28,8 +29,6 @@ namespace tarvela::desktop {
 
 namespace {
 
-std::u16string toU16(const QString& text) { return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
-QString fromU16(std::u16string_view text) { return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())); }
 
 BatchFileStatus statusOf(BatchFileState state) {
   switch (state) {
@@ -75,7 +74,7 @@ std::vector<FileToSave> downloadFiles(const BatchResult& batch, const QString& p
   const BatchFileResult& file = batch.files[ready.front() - 1];
   const QFileInfo info(path);
   const std::u16string base = toU16(info.completeBaseName());
-  auto beside = [&](const std::u16string& name) { return info.dir().filePath(fromU16(name)); };
+  auto beside = [&](const std::u16string& name) { return info.dir().filePath(toQString(name)); };
   return {{path, file.rendered.bytes},
           {beside(receiptFileName(base, "md", language)), toUtf8(receiptToMarkdown(file.receipt, language))},
           {beside(receiptFileName(base, "json", language)), receiptToJson(file.receipt)}};
@@ -484,7 +483,7 @@ bool BatchController::outputsEnabled() const {
   return !working() && !editBlocked_ && result_ && result_->anyReady();
 }
 
-QString BatchController::joinedText() const { return fromU16(result_->joinedText); }
+QString BatchController::joinedText() const { return toQString(result_->joinedText); }
 
 Commit BatchController::commit() {
   if (!outputsEnabled()) return Commit::NotReady;
@@ -505,7 +504,7 @@ Commit BatchController::commit() {
 
 QString BatchController::downloadName() const {
   const std::vector<size_t> ready = readyPositions(*result_);
-  if (ready.size() == 1) return fromU16(batchEntryName(result_->files[ready.front() - 1], ready.front(), language_));
+  if (ready.size() == 1) return toQString(batchEntryName(result_->files[ready.front() - 1], ready.front(), language_));
   return QStringLiteral("Tarvela.zip");
 }
 
@@ -535,7 +534,7 @@ void BatchController::saveDownload(const QString& path) {
   emit stateChanged();
 }
 
-QString BatchController::mapFileName() const { return fromU16(tarvela::mapFileName(u"Tarvela", language_)); }
+QString BatchController::mapFileName() const { return toQString(tarvela::mapFileName(u"Tarvela", language_)); }
 
 void BatchController::saveMap(const QString& passphrase, const QString& path) {
   if (!outputsEnabled() || !protect_ || savingMap_) return;

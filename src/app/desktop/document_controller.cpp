@@ -7,6 +7,7 @@
 
 #include "app/build_result.h"
 #include "app/desktop/input_file.h"
+#include "app/desktop/qt_text.h"
 #include "app/desktop/worker.h"
 #include "app/error_message.h"
 #include "core/failure.h"
@@ -40,14 +41,6 @@ struct DocumentController::Edited {
 
 namespace {
 
-
-QString toQString(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string toU16(const QString& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 
 bool isUnreadableFailure(const Failure& failure) {
   switch (failure.kind()) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/desktop/qt_text.h"
 #include "app/desktop/worker.h"
 #include "app/error_message.h"
 #include "core/failure.h"
@@ -18,14 +19,6 @@
 namespace tarvela::desktop {
 
 namespace {
-
-QString toQString(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string toU16(const QString& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 
 // What reading one file gave: its bytes, or the message to show instead.
 struct ReadFile {
