@@ -381,7 +381,8 @@ class MainWindowTest : public QObject {
     window.prepareScreen()->openPaths({path});
     QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&window, "download")->isEnabled(), 20000);
     QVERIFY(find<QPlainTextEdit>(&window, "resultEditor")->toPlainText().contains(QStringLiteral("la pratica è chiusa.")));
-    QVERIFY(find<QWidget>(&window, "tile-1")->isVisible());
+    // A layout shows a widget added to a visible parent on the next turn of the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(&window, "tile-1")->isVisible(), 5000);
     const QString target = folder_.filePath(QStringLiteral("saved.md"));
     dialogs::setNextSaveFile(target);
     find<QPushButton>(&window, "download")->click();
