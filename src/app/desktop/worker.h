@@ -7,9 +7,15 @@
 // announced to it here; in other builds the announcements compile to
 // nothing.
 //
+// The pool's threads are joined when the application object ends (after its
+// windows, whose controllers stop their jobs), not left running into the
+// process's exit: a library's per-thread state (OpenSSL's) is then freed by
+// its own thread, never while the library's exit handler frees it too.
+//
 // Thread-safety: startWorker() may be called from any thread.
 #pragma once
 
+#include <QCoreApplication>
 #include <QRunnable>
 #include <QThreadPool>
 #include <functional>
@@ -36,8 +42,15 @@ inline void receiveHandOff([[maybe_unused]] const void* token) noexcept {
 #endif
 }
 
+// How long the end of the application waits for the jobs still running.
+inline constexpr int kWorkersExitWaitMs = 10'000;
+
 // Runs `job` on a thread of the application's pool.
 inline void startWorker(std::function<void()> job) {
+  [[maybe_unused]] static const bool joinedAtExit = [] {
+    qAddPostRoutine([] { QThreadPool::globalInstance()->waitForDone(kWorkersExitWaitMs); });
+    return true;
+  }();
   class Task final : public QRunnable {
    public:
     explicit Task(std::function<void()> job) : job_(std::move(job)) { setAutoDelete(true); }
